@@ -1,0 +1,280 @@
+// The running world: owns every game object, drives the lifecycle and the frame, and
+// holds the per-world slots that would otherwise be hidden globals (singletons, time,
+// the random generator, the tween engine, services). A test creates a fresh World and
+// everything it made is gone when it is destroyed.
+//
+// Frame order (World::Frame):
+//   1 input        systems' OnInputPhase
+//   2 fixed steps  0..n steps from the fixed-step clock (scaled time); each runs
+//                  FixedUpdate, then systems' OnFixedStep (trigger volumes), then
+//                  FixedStep waits
+//   3 update       pending Start calls, then Update
+//   4 frame waits  coroutines waiting for frames, seconds or a predicate
+//   5 tweens       tweens and delayed calls
+//   6 late update  LateUpdate
+//   7 render       systems' OnRender
+//   8 end of frame coroutines waiting for the end of the frame
+//   9 destruction  objects destroyed during the frame are freed
+//
+// Additions during a pass join from the next pass; removals take effect at once (the
+// removed component is skipped) and the lists are compacted after the pass.
+// Depends on: Object, GameObject, Component, Coroutine, Time, Random, FixedStepClock.
+#pragma once
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/FixedStepClock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace vx
+{
+
+class TweenEngine;
+
+// A world-wide facility with a phase of its own (input, physics, rendering).
+class IWorldSystem
+{
+public:
+    virtual ~IWorldSystem() = default;
+    virtual void OnInputPhase() {}
+    virtual void OnFixedStep() {}
+    virtual void OnRender() {}
+    // Called as an object is destroyed (before its memory goes): drop references to it.
+    virtual void OnObjectDestroyed(GameObject* i_Object) { (void)i_Object; }
+};
+
+// A per-world service object owned by the world (see World::Service).
+class IWorldService
+{
+public:
+    virtual ~IWorldService() = default;
+};
+
+struct ScreenState
+{
+    int width = 1080;
+    int height = 1920;
+    float dpi = 160.0f;
+};
+
+// Maps a template's objects to their copies while Instantiate fixes references.
+class ReferenceMap
+{
+public:
+    void Add(const void* i_From, void* i_To) { m_Map[i_From] = i_To; }
+    void* Lookup(const void* i_From) const
+    {
+        auto it = m_Map.find(i_From);
+        return it == m_Map.end() ? nullptr : it->second;
+    }
+    template <class T>
+    void Fix(Handle<T>& io_Handle) const
+    {
+        if (T* p = io_Handle.RawPtr())
+            if (void* mapped = Lookup(static_cast<const Object*>(p)))
+                io_Handle.Reset(dynamic_cast<T*>(static_cast<Object*>(mapped)));
+    }
+    template <class T>
+    void Fix(T*& io_Ptr) const
+    {
+        if (!io_Ptr)
+            return;
+        if constexpr (std::is_same_v<T, Transform>)
+        {
+            if (void* mapped = Lookup(io_Ptr))
+                io_Ptr = static_cast<Transform*>(mapped);
+        }
+        else
+        {
+            if (void* mapped = Lookup(static_cast<const Object*>(io_Ptr)))
+                io_Ptr = dynamic_cast<T*>(static_cast<Object*>(mapped));
+        }
+    }
+    template <class T>
+    void FixAll(std::vector<T>& io_Items) const
+    {
+        for (auto& item : io_Items)
+            Fix(item);
+    }
+
+private:
+    std::unordered_map<const void*, void*> m_Map;
+};
+
+class World
+{
+public:
+    explicit World(std::uint64_t i_Seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- objects -------------------------------------------------------------------
+    GameObject* CreateObject(std::string i_Name, Transform* i_Parent = nullptr);
+    // A template root: kept by the world, never woken, copied by Instantiate.
+    GameObject* CreateTemplate(std::string i_Name);
+    GameObject* CreateTemplateChild(std::string i_Name, GameObject* i_Parent);
+    GameObject* Instantiate(const GameObject* i_Source, Transform* i_Parent = nullptr);
+    // Destruction is deferred to the end of the frame; the object is disabled at once,
+    // receives no more calls, and its handles test as absent from now on.
+    void Destroy(GameObject* i_Object);
+    void Destroy(Component* i_Component);
+    // Runs the deferred destructions now (end of frame; scene loads).
+    void FlushDestroyed();
+
+    const std::vector<GameObject*>& Roots() const { return m_Roots; }
+    // Depth-first in hierarchy order; active objects only unless asked otherwise.
+    GameObject* Find(const std::string& i_Name, bool i_IncludeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool i_IncludeInactive = false) const
+    {
+        for (GameObject* root : m_Roots)
+            if (T* t = root->GetComponentInChildren<T>(i_IncludeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool i_IncludeInactive = false) const
+    {
+        std::vector<T*> out;
+        for (GameObject* root : m_Roots)
+            root->GetComponentsInChildren<T>(out, i_IncludeInactive);
+        return out;
+    }
+    std::size_t LiveObjectCount() const { return m_LiveObjects; }
+
+    // Scene load: every root not kept across loads is destroyed, then i_Build makes the
+    // new scene's objects.
+    void LoadScene(const std::function<void(World&)>& i_Build);
+
+    // ---- frame ---------------------------------------------------------------------
+    void Frame(float i_UnscaledDelta);
+    TimeState& time() { return m_Time; }
+    const TimeState& time() const { return m_Time; }
+    FixedStepClock& fixedClock() { return m_FixedClock; }
+    ScreenState& screen() { return m_Screen; }
+    Random& random() { return m_Random; }
+    TweenEngine& tweens() { return *m_Tweens; }
+
+    void AddSystem(IWorldSystem* i_System);
+    void RemoveSystem(IWorldSystem* i_System);
+
+    // ---- per-world slots -----------------------------------------------------------
+    Handle<Component>& SingletonSlot(std::type_index i_Type) { return m_Singletons[i_Type]; }
+
+    // A world-owned service, created on first use.
+    template <class T>
+    T& Service()
+    {
+        auto& slot = m_Services[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<T>();
+        return static_cast<T&>(*slot);
+    }
+    template <class T>
+    T* FindService()
+    {
+        auto it = m_Services.find(std::type_index(typeid(T)));
+        return it == m_Services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void SetService(std::unique_ptr<T> i_Service)
+    {
+        m_Services[std::type_index(typeid(T))] = std::move(i_Service);
+    }
+
+    // ---- coroutines ----------------------------------------------------------------
+    CoroutineId StartCoroutine(Component* i_Owner, Task i_Task);
+    void StopCoroutine(CoroutineId i_Id);
+    void StopCoroutinesOf(const Component* i_Owner);
+    std::size_t RunningCoroutineCount() const;
+
+    // Liveness test behind Handle<T>.
+    bool IsAlive(std::uint32_t i_Index, std::uint32_t i_Generation) const
+    {
+        return i_Index != 0 && i_Index < m_Slots.size() && m_Slots[i_Index].generation == i_Generation &&
+               m_Slots[i_Index].object != nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Slot
+    {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct Coroutine
+    {
+        CoroutineId id;
+        Task::Handle handle;
+        Component* owner;
+        std::int64_t startFrame;
+        double wakeTime;
+        std::int64_t wakeFrame;
+    };
+
+    void AssignSlot(Object* i_Object);
+    void ReleaseSlot(Object* i_Object);
+    void OnComponentAttached(Component* i_Component);
+    void ActivateHierarchy(GameObject* i_Root);   // wake and enable what became active
+    void DeactivateHierarchy(GameObject* i_Root); // disable what became inactive
+    void EnableComponent(Component* i_Component);
+    void DisableComponent(Component* i_Component);
+    void AwakeAndEnable(Component* i_Component);
+    void RunPendingStarts();
+    void RunPhase(std::vector<Component*>& io_List, std::uint8_t i_Phase);
+    void Compact(std::vector<Component*>& io_List);
+    void ResumeCoroutine(std::size_t i_Index);
+    bool CoroutineReady(const Coroutine& i_C, bool i_EndOfFrame, bool i_FixedStep) const;
+    void PumpCoroutines(bool i_EndOfFrame, bool i_FixedStep);
+    void ScheduleWait(Coroutine& io_C);
+    void AddRoot(GameObject* i_Object);
+    void RemoveRoot(GameObject* i_Object);
+    void DestroyNow(GameObject* i_Object);
+    GameObject* CloneHierarchy(const GameObject* i_Source, ReferenceMap& io_Map,
+                               std::vector<GameObject*>& o_Made);
+
+    std::vector<Slot> m_Slots;
+    std::vector<std::uint32_t> m_FreeSlots;
+    std::vector<GameObject*> m_Roots;
+    std::vector<GameObject*> m_TemplateRoots;
+    std::vector<GameObject*> m_DestroyQueue;
+    std::vector<Component*> m_ComponentDestroyQueue;
+    std::vector<Component*> m_PendingStart;
+    std::vector<Component*> m_UpdateList;
+    std::vector<Component*> m_FixedList;
+    std::vector<Component*> m_LateList;
+    std::vector<IWorldSystem*> m_Systems;
+    std::vector<Coroutine> m_Coroutines;
+    std::size_t m_LiveObjects = 0;
+    CoroutineId m_NextCoroutineId = 0;
+    bool m_ListsDirty = false;
+    bool m_TearingDown = false;
+
+    TimeState m_Time;
+    FixedStepClock m_FixedClock;
+    ScreenState m_Screen;
+    Random m_Random;
+    std::unique_ptr<TweenEngine> m_Tweens;
+    std::unordered_map<std::type_index, Handle<Component>> m_Singletons;
+    std::unordered_map<std::type_index, std::unique_ptr<IWorldService>> m_Services;
+
+    World* m_Previous = nullptr;
+};
+
+} // namespace vx
