@@ -225,4 +225,21 @@ void TubeMesh::Generate(const Spline& i_Spline)
     }
 }
 
+void TubeMesh::IndexRange(float i_From, float i_To, std::uint32_t& o_First, std::uint32_t& o_Count) const
+{
+    o_First = 0;
+    o_Count = 0;
+    i_From = std::clamp(i_From, 0.0f, 1.0f);
+    i_To = std::clamp(i_To, 0.0f, 1.0f);
+    if (i_To <= i_From)
+        return;
+    const float steps = static_cast<float>(m_RingCount - 1);
+    const auto first = static_cast<std::uint32_t>(std::floor(i_From * steps));
+    const auto last = std::min(static_cast<std::uint32_t>(std::ceil(i_To * steps)),
+                               static_cast<std::uint32_t>(m_RingCount - 1));
+    const auto perBand = static_cast<std::uint32_t>(m_Sides) * 6u;
+    o_First = first * perBand;
+    o_Count = last > first ? (last - first) * perBand : 0u;
+}
+
 } // namespace vx

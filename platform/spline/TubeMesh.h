@@ -51,6 +51,11 @@ public:
     // Forces the next Update to rebuild (the spline object was replaced by another one).
     void Invalidate() { m_GridDirty = true; }
 
+    // For a mesh generated with the full clip range 0..1, the indices that draw only the
+    // rings between two fractions, widened to whole ring steps: a clip that costs no
+    // regeneration and no upload. Empty (count 0) when i_To <= i_From.
+    void IndexRange(float i_From, float i_To, std::uint32_t& o_First, std::uint32_t& o_Count) const;
+
 private:
     struct Frame
     {
