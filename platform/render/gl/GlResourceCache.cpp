@@ -1,0 +1,164 @@
+#include "platform/render/gl/GlResourceCache.h"
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderResources.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+namespace vx
+{
+
+namespace
+{
+constexpr int k_VertexFloats = 12; // position 3, normal 3, colour 4, uv 2
+} // namespace
+
+GlResourceCache::~GlResourceCache()
+{
+    Clear();
+}
+
+void GlResourceCache::Clear()
+{
+    for (auto& [id, m] : m_Meshes)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertexBuffer);
+        glDeleteBuffers(1, &m.indexBuffer);
+    }
+    m_Meshes.clear();
+    for (auto& [id, t] : m_Textures)
+        glDeleteTextures(1, &t.name);
+    m_Textures.clear();
+}
+
+void GlResourceCache::Upload(GpuMesh& io_Mesh, const MeshData& i_Data)
+{
+    const std::size_t n = i_Data.positions.size();
+    m_Scratch.resize(n * k_VertexFloats);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        float* v = &m_Scratch[i * k_VertexFloats];
+        const glm::vec3& p = i_Data.positions[i];
+        const glm::vec3 nrm = i_Data.normals.empty() ? glm::vec3(0, 1, 0) : i_Data.normals[i];
+        const glm::vec4 c = i_Data.colors.empty() ? glm::vec4(1.0f) : i_Data.colors[i];
+        const glm::vec2 uv = i_Data.uvs.empty() ? glm::vec2(0.0f) : i_Data.uvs[i];
+        v[0] = p.x, v[1] = p.y, v[2] = p.z;
+        v[3] = nrm.x, v[4] = nrm.y, v[5] = nrm.z;
+        v[6] = c.r, v[7] = c.g, v[8] = c.b, v[9] = c.a;
+        v[10] = uv.x, v[11] = uv.y;
+    }
+    if (!io_Mesh.vao)
+    {
+        glGenVertexArrays(1, &io_Mesh.vao);
+        glGenBuffers(1, &io_Mesh.vertexBuffer);
+        glGenBuffers(1, &io_Mesh.indexBuffer);
+    }
+    glBindVertexArray(io_Mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, io_Mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * sizeof(float)), m_Scratch.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = k_VertexFloats * sizeof(float);
+    auto attr = [stride](unsigned i_Loc, int i_Size, int i_Offset)
+    {
+        glEnableVertexAttribArray(i_Loc);
+        glVertexAttribPointer(
+            i_Loc, i_Size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i_Offset * sizeof(float))));
+    };
+    attr(k_AttrPosition, 3, 0);
+    attr(k_AttrNormal, 3, 3);
+    attr(k_AttrColor, 4, 6);
+    attr(k_AttrUv, 2, 10);
+
+    // Instance attributes: pointers are re-aimed per batch (GLES 3.0 has no base instance).
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    for (unsigned loc = k_AttrInstancePosition; loc <= k_AttrInstanceColor; ++loc)
+    {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(i_Data.indices.size() * sizeof(std::uint32_t)),
+                 i_Data.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    io_Mesh.indexCount = static_cast<std::uint32_t>(i_Data.indices.size());
+}
+
+const GpuMesh* GlResourceCache::Mesh(const RenderResources& i_Resources, MeshId i_Id)
+{
+    const MeshData* data = i_Resources.Mesh(i_Id);
+    if (!data)
+        return nullptr;
+    GpuMesh& m = m_Meshes[i_Id.value];
+    const std::uint64_t revision = i_Resources.MeshRevision(i_Id);
+    if (m.revision != revision)
+    {
+        Upload(m, *data);
+        m.revision = revision;
+    }
+    return &m;
+}
+
+unsigned GlResourceCache::Texture(const RenderResources& i_Resources, TextureId i_Id)
+{
+    const TextureData* data = i_Resources.Texture(i_Id);
+    if (!data)
+        return 0;
+    GpuTexture& t = m_Textures[i_Id.value];
+    const std::uint64_t revision = i_Resources.TextureRevision(i_Id);
+    if (t.revision != revision)
+    {
+        if (!t.name)
+            glGenTextures(1, &t.name);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     data->rgba.data());
+        const GLint filter = data->linearFilter ? GL_LINEAR : GL_NEAREST;
+        const GLint wrap = data->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        t.revision = revision;
+    }
+    return t.name;
+}
+
+void GlResourceCache::Sweep(const RenderResources& i_Resources)
+{
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();)
+    {
+        if (!i_Resources.Mesh(MeshId{it->first}) ||
+            i_Resources.MeshRevision(MeshId{it->first}) != it->second.revision)
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vertexBuffer);
+            glDeleteBuffers(1, &it->second.indexBuffer);
+            it = m_Meshes.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    for (auto it = m_Textures.begin(); it != m_Textures.end();)
+    {
+        if (!i_Resources.Texture(TextureId{it->first}) ||
+            i_Resources.TextureRevision(TextureId{it->first}) != it->second.revision)
+        {
+            glDeleteTextures(1, &it->second.name);
+            it = m_Textures.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,65 @@
+// GPU copies of the world's meshes and textures, uploaded on first use and again whenever
+// the resource's revision moves; copies of destroyed resources are dropped.
+// Depends on: OpenGL ES 3, RenderResources.
+#pragma once
+
+#include "platform/render/RenderTypes.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vx
+{
+
+class RenderResources;
+
+struct GpuMesh
+{
+    unsigned vao = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    std::uint32_t indexCount = 0;
+    std::uint64_t revision = 0;
+};
+
+class GlResourceCache
+{
+public:
+    // Vertex attribute locations of the scene shader; instance attributes follow.
+    static constexpr unsigned k_AttrPosition = 0;
+    static constexpr unsigned k_AttrNormal = 1;
+    static constexpr unsigned k_AttrColor = 2;
+    static constexpr unsigned k_AttrUv = 3;
+    static constexpr unsigned k_AttrInstancePosition = 4;
+    static constexpr unsigned k_AttrInstanceScale = 5;
+    static constexpr unsigned k_AttrInstanceRotation = 6;
+    static constexpr unsigned k_AttrInstanceColor = 7;
+
+    ~GlResourceCache();
+    // The instance buffer is bound into every mesh's vertex array.
+    void SetInstanceBuffer(unsigned i_Buffer) { m_InstanceBuffer = i_Buffer; }
+
+    // nullptr when the mesh does not exist.
+    const GpuMesh* Mesh(const RenderResources& i_Resources, MeshId i_Id);
+    // 0 when the texture does not exist.
+    unsigned Texture(const RenderResources& i_Resources, TextureId i_Id);
+    // Drops copies whose resource is gone (call when RenderResources::DestroyStamp moves).
+    void Sweep(const RenderResources& i_Resources);
+    void Clear();
+
+private:
+    struct GpuTexture
+    {
+        unsigned name = 0;
+        std::uint64_t revision = 0;
+    };
+    void Upload(GpuMesh& io_Mesh, const struct MeshData& i_Data);
+
+    std::unordered_map<std::uint32_t, GpuMesh> m_Meshes;
+    std::unordered_map<std::uint32_t, GpuTexture> m_Textures;
+    std::vector<float> m_Scratch;
+    unsigned m_InstanceBuffer = 0;
+};
+
+} // namespace vx
