@@ -1,0 +1,64 @@
+// The machine at the bottom of the level: landing points, tube path and exits of the falling
+// voxels, the reveal figures' creation and exit points, and the coin credit paid out on every
+// coin-node event. It follows the end of the track down as segments are added.
+// Depends on: platform/core, platform/tween (Tween), game/track/TubePathNode.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Tween.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace vx
+{
+class Transform;
+}
+
+namespace Voxloop
+{
+
+class Level;
+class TubePathNode;
+
+class Grinder : public vx::ComponentT<Grinder>
+{
+public:
+    static constexpr float k_MoveSeconds = 1.0f;
+    static constexpr int k_EventsPerDecorativeCoin = 4;
+
+    // ---- template ------------------------------------------------------------------
+    std::vector<vx::Transform*> FirstHitPoints;
+    std::vector<vx::Handle<TubePathNode>> TubePath;
+    std::vector<vx::Transform*> EndPoints;
+    vx::Transform* ConstructionTargetCreationPosition = nullptr;
+    vx::Transform* ConstructionTargetExitPosition = nullptr;
+    std::vector<vx::Transform*> m_CoinSpawnPoints;
+    vx::Transform* m_BottomCameraTarget = nullptr;
+
+    // ---- lifecycle -----------------------------------------------------------------
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    // ---- operations ----------------------------------------------------------------
+    void Setup(vx::Transform* i_LevelEndTransform);
+    void MoveToPosition(vx::Transform* i_LevelEndTransform);
+    void HandleVoxelReachedToCoinPoint();
+
+    float CoinCounter() const { return m_CoinCounter; }
+    int CoinVFXCounter() const { return m_CoinVFXCounter; }
+    const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
+
+private:
+    Level* OwningLevel() const;
+
+    float m_CoinCounter = 0.0f;
+    int m_CoinVFXCounter = 0;
+    glm::vec3 m_SpawnPosition{0.0f};
+    vx::Tween m_MoveTween;
+};
+
+} // namespace Voxloop

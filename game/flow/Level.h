@@ -1,0 +1,154 @@
+// The controller of one live level: chains and activates the loop segments, places the
+// grinder and the end slide, spawns the riding figures, composes their speed from the track
+// speed, the player's taps and the slow-down, and reacts to the state machine and the figures.
+// Depends on: platform/core, platform/tween (Tween), sdk/core (ePoolType, state machine
+// events), game/track (LoopPart, Target, EndSlide, VoxelReceiver), game/economy (Grinder).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Tween.h"
+#include "sdk/core/PoolType.h"
+
+#include <glm/vec3.hpp>
+
+#include <map>
+#include <vector>
+
+namespace vx
+{
+class Transform;
+}
+
+namespace Voxloop
+{
+
+struct LevelConfig;
+class EndSlide;
+class Grinder;
+class LoopPart;
+class Target;
+class VoxelReceiver;
+
+class Level : public vx::ComponentT<Level>
+{
+public:
+    using ePoolType = TavroGamesSDKSlim::ePoolType;
+    using LoopPartEvent = vx::StaticEvent<LoopPart*>;
+    using LevelSignal = vx::StaticEvent<>;
+
+    inline static LoopPartEvent OnNewLoopActivated;
+    inline static LevelSignal OnMustUpdateLevelUpButtons;
+    inline static LevelSignal OnSlowDownPowerupEnded;
+    inline static LevelSignal OnFireRatePowerupEnded;
+    inline static LevelSignal OnLateLevelStarted;
+
+    static constexpr float k_SpawnScaleSeconds = 0.35f;
+
+    // ---- template and state, in the order of the design ---------------------------------
+    vx::Handle<LoopPart> StartingLoopPart;
+    vx::Transform* TopCameraTarget = nullptr;
+    vx::Transform* RightCameraTarget = nullptr;
+    vx::Transform* LeftCameraTarget = nullptr;
+    glm::vec3 BottomPosition{0.0f};
+    glm::vec3 TopPosition{0.0f};
+    vx::Handle<Voxloop::Grinder> Grinder;
+    vx::Handle<VoxelReceiver> CurrentConstructionTarget;
+    bool IsConstructing = false;
+    float CurrentFireRatePowerUpValue = 0.0f;
+    float CurrentSlowDownPowerUpValue = 0.0f;
+    int CurrentLoopLevel = 0;
+    int CurrentTurretLevel = 0;
+    int CurrentAddedLevel = 0;
+    int CurrentIncomeLevel = 0;
+    bool IsGameStarted = false;
+    bool IsLevelCompleted = false;
+    bool IsGamePaused = false;
+    vx::Transform* m_StartingPoint = nullptr;
+    vx::Handle<Voxloop::EndSlide> EndSlide;
+    vx::Transform* m_LoopPartsRoot = nullptr;
+    vx::Tween EnableSpawnDelayedTween;
+    std::map<ePoolType, int> TargetTypeCounts;
+
+    Level();
+    Level(const Level& i_Other);
+
+    // ---- lifecycle -----------------------------------------------------------------
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    // ---- configuration -------------------------------------------------------------
+    // Stores the configuration and sets the coins the player starts the level with.
+    void SetLevelConfig(const LevelConfig& i_LevelConfig);
+    const LevelConfig* GetLevelConfig() const { return m_LevelConfig; }
+    // Construction progress of one arriving voxel (1 without a configuration).
+    float DamageForEachVoxel() const;
+
+    // ---- build-up, loop activation, pause ---------------------------------------------
+    void HandleLevelLoad();
+    void HandleLevelStart();
+    void HandlePause();
+    void HandleUnpause();
+    void ConnectLoopParts();
+    void ActivateInitialLoopParts();
+    bool ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial);
+    void SetupLevel();
+    LoopPart* LastLoopPart() const;
+    LoopPart* FirstLoopPart() const;
+    const std::vector<vx::Handle<LoopPart>>& LoopParts() const { return m_LoopParts; }
+
+    // ---- turrets along the track ---------------------------------------------------
+    bool TryAddingANewTurret(bool i_ShouldApplyAction);
+
+    // ---- spawning and speed --------------------------------------------------------
+    void LockUnlockTargets();
+    vx::Task SpawnTargets();
+    void CreateATarget(bool i_ShouldMove);
+    void EnableSpawning();
+    void UpdateTargetUsageList(ePoolType i_PoolType);
+    void UpdateVoxelTargetSpeeds();
+    void HandleInputUp();
+    void HandleTargetReachedToEnd(Target* i_Target);
+    void HandleTargetDestroyed(Target* i_Target);
+
+    // ---- queries -------------------------------------------------------------------
+    bool IsTargetSpawnable() const { return m_IsTargetSpawnable; }
+    const std::vector<vx::Handle<Target>>& LiveTargets() const { return m_LiveTargets; }
+    float CurrentFireRateMultiplier() const { return m_CurrentFireRateMultiplier; }
+    float CurrentVoxelTargetSpeed() const { return m_CurrentVoxelTargetSpeed; }
+    bool IsSpawnLoopRunning() const { return m_SpawnRoutine != 0; }
+    // A kind is locked while the preference named after it holds 1.
+    static bool IsKindLocked(ePoolType i_Kind);
+
+    // Raisers.
+    static void RaiseOnOnNewLoopActivated(LoopPart* i_LoopPart) { OnNewLoopActivated.Raise(i_LoopPart); }
+    static void RaiseSlowDownPowerupEnded() { OnSlowDownPowerupEnded.Raise(); }
+    static void RaiseFireRatePowerupEnded() { OnFireRatePowerupEnded.Raise(); }
+    static void RaiseLateLevelStarted() { OnLateLevelStarted.Raise(); }
+
+    int m_FireRatePowerupCountDown = 0;
+    int m_SlowDownPowerupCountDown = 0;
+    vx::Tween m_FireRateCoolDownTween;
+    vx::Tween m_SlowDownCoolDownTween;
+
+private:
+    bool CanCreate(ePoolType i_Kind) const;
+
+    const LevelConfig* m_LevelConfig = nullptr;
+    vx::Handle<LoopPart> m_LastLoopPart;
+    vx::Handle<LoopPart> m_FirstLoopPart;
+    bool m_IsTargetSpawnable = false;
+    std::vector<vx::Handle<Target>> m_LiveTargets;
+    std::vector<vx::Handle<LoopPart>> m_LoopParts;
+    int m_CurrentConstructionTargetIndex = 0;
+    float m_CurrentFireRateMultiplier = 0.0f;
+    float m_CurrentVoxelTargetSpeed = 0.0f;
+    int m_ConstructedTargetCount = 0;
+    vx::CoroutineId m_SpawnRoutine = 0;
+};
+
+} // namespace Voxloop

@@ -1,0 +1,116 @@
+// A riding voxel figure: follows one loop segment's spline at a time, changes segments over
+// five frames, hands turrets its next live voxel from either end, tells the level when it
+// is emptied or reaches the end of the track, and leaves by the end slide.
+// Depends on: platform/core, platform/spline (SplineFollower), platform/tween (Tween),
+// sdk/core (ePoolType, state machine events), game/track (LoopPart, Voxel, TurretActivator).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Tween.h"
+#include "sdk/core/PoolType.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace vx
+{
+class SplineFollower;
+class Transform;
+struct InstanceData;
+} // namespace vx
+
+namespace Voxloop
+{
+
+class LoopPart;
+class TurretActivator;
+class Voxel;
+
+class Target : public vx::ComponentT<Target>
+{
+public:
+    using TargetEvent = vx::StaticEvent<Target*>;
+    inline static TargetEvent TargetReachedEndEvent;
+    inline static TargetEvent TargetDestroyedEvent;
+
+    // ---- template ------------------------------------------------------------------
+    vx::Transform* VoxelsRoot = nullptr;
+    vx::Transform* TurretTarget = nullptr;
+    // The figure's voxels in their fixed order: index 0 nearest to the ordering side.
+    std::vector<Voxel*> Voxels;
+    float VoxelScale = 1.0f;
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
+    vx::Handle<TurretActivator> turretActivator;
+    vx::Transform* m_OrderingSide = nullptr;
+
+    Target() { SetUpdatePhases(vx::k_PhaseNone); }
+    Target(const Target& i_Other);
+
+    // ---- lifecycle -----------------------------------------------------------------
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    // ---- operations ----------------------------------------------------------------
+    void Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove);
+    Voxel* GetClosestVoxel(bool i_OppositeSide);
+    void SetSpeed(float i_FollowSpeed);
+    void StartMoving();
+    void ContinueMoving();
+    void StopMoving();
+    void GotoExitPosition(vx::Transform* i_ExitPosition);
+    void OnTargetReachedEnd();
+
+    void HandleLevelStart();
+    void HandleLevelCompleted();
+    void HandlePause();
+    void HandleUnpause();
+
+    static void RaiseTargetReachedEnd(Target* i_Target) { TargetReachedEndEvent.Raise(i_Target); }
+    static void RaiseTargetDestroyed(Target* i_Target) { TargetDestroyedEvent.Raise(i_Target); }
+
+    // ---- authoring -----------------------------------------------------------------
+    void OrderVoxels();
+    void CreateNeighbours(float i_NeighbourDistanceTreshold);
+    void CreateNeighbours();
+
+    // ---- queries -------------------------------------------------------------------
+    LoopPart* CurrentLoopPart() const;
+    bool IsMoving() const { return m_IsMoving; }
+    bool IsSwitchingLoopPart() const { return m_IsSwitching; }
+    int ClosestVoxelIndex() const { return m_ClosestVoxelIndex; }
+    int ClosestVoxelIndexOppositeSide() const { return m_ClosestVoxelIndexOppositeSide; }
+    float FollowSpeed() const;
+    vx::SplineFollower* Follower() const;
+    // Whether the figure still counts against its kind's cap at the level.
+    bool IsCounted() const { return m_IsCounted; }
+    std::size_t LiveVoxelCount() const;
+
+    // Rendering: writes one instance per shown voxel (world pose, the figure's scale, the
+    // voxel's colour) and returns how many were written, at most i_Capacity.
+    std::size_t WriteVoxelInstances(vx::InstanceData* o_Instances, std::size_t i_Capacity) const;
+
+private:
+    vx::Task SwitchLoopPart();
+    void CollectVoxels();
+    void ReleaseKindCount();
+    void ApplyEntryRampStep(float i_Value);
+    void KillTweens();
+
+    vx::Handle<LoopPart> m_CurrentLoopPart;
+    bool m_IsMoving = false;
+    int m_ClosestVoxelIndex = 0;
+    int m_ClosestVoxelIndexOppositeSide = 0;
+    vx::Tween m_FirstMoveTween;
+    vx::Tween m_ExitTween;
+    vx::CoroutineId m_SwitchRoutine = 0;
+    bool m_IsSwitching = false;
+    bool m_IsCounted = false;
+};
+
+} // namespace Voxloop

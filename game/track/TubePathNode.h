@@ -1,0 +1,19 @@
+// One node of the grinder's tube: how long a fallen voxel takes to the next node and whether
+// arriving from here pays a coin.
+// Depends on: platform/core (Component).
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace Voxloop
+{
+
+class TubePathNode : public vx::ComponentT<TubePathNode>
+{
+public:
+    // Seconds of the hop to the next node, before scaling and randomising.
+    float DurationToNextTube = 0.25f;
+    bool isCoinGiver = false;
+};
+
+} // namespace Voxloop

@@ -1,0 +1,81 @@
+// The falling copy of a knocked-off voxel: two jumps onto the grinder, hops from node to node
+// through its tube (paying at the coin node), then onto the reveal figure or back to its pool.
+// Depends on: platform/core, platform/tween (Tween), game/track/VoxelMesh.
+#pragma once
+
+#include "game/track/VoxelMesh.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/tween/Tween.h"
+
+#include <glm/vec3.hpp>
+
+namespace vx
+{
+struct InstanceData;
+}
+
+namespace Voxloop
+{
+
+class Grinder;
+
+class VoxelDropper : public vx::ComponentT<VoxelDropper>
+{
+public:
+    using VoxelDropEvent = vx::StaticEvent<VoxelDropper*>;
+    using VoxelReachEvent = vx::StaticEvent<>;
+    inline static VoxelDropEvent OnVoxelDroppedIntoTheGrinder;
+    inline static VoxelReachEvent OnVoxelRechedToCoinPoint;
+
+    static constexpr float k_FirstJumpHeight = 2.25f;
+    static constexpr float k_SecondJumpHeight = 0.25f;
+    static constexpr float k_JumpSeconds = 1.0f;
+    static constexpr float k_HopOffset = 0.12f;
+    static constexpr float k_ConstructionFlightSeconds = 0.5f;
+
+    VoxelDropper();
+    VoxelDropper(const VoxelDropper& i_Other);
+
+    void Awake() override;
+
+    void Drop(const VoxelMesh& i_Mesh, float i_Scale);
+    void GoIntoTube();
+    void MoveInTheTube(int i_Index);
+    void GotoConstrcutionVoxel(const glm::vec3& i_Position);
+    void ReturnToPool();
+
+    static void RaiseVoxelDroppedIntoTheGrinder(VoxelDropper* i_Voxel)
+    {
+        OnVoxelDroppedIntoTheGrinder.Raise(i_Voxel);
+    }
+    static void RaiseVoxelRechedToCoinPoint() { OnVoxelRechedToCoinPoint.Raise(); }
+
+    // ---- queries -------------------------------------------------------------------
+    const VoxelMesh& ShownMesh() const { return m_Mesh; }
+    int TubeIndex() const { return m_TubeIndex; }
+    float HopDuration() const { return duration; }
+    const glm::vec3& HopTarget() const { return pos; }
+    bool IsInTube() const { return m_TubeIndex >= 0; }
+    // Rendering: one instance for the falling cube, none when it shows no mesh.
+    bool WriteInstance(vx::InstanceData& o_Instance) const;
+
+    float scale = 1.0f;
+    glm::vec3 pos{0.0f};
+    float duration = 0.0f;
+
+private:
+    void JumpToEndPoint();
+    void OnHopEnded();
+    Grinder* LiveGrinder() const;
+
+    VoxelMesh m_Mesh;
+    VoxelMesh m_OriginalMesh;
+    glm::vec3 m_OriginalScale{1.0f};
+    int m_RandomIndex = 0;
+    glm::vec3 m_DropPosition{0.0f};
+    int m_TubeIndex = -1;
+    vx::Tween m_Tween;
+};
+
+} // namespace Voxloop
