@@ -1,0 +1,164 @@
+// Commit latency of the preference store on the calling thread, as the coin balance sees it:
+// one SetInt per coin event, with a new value each time (an unchanged value writes nothing).
+// The bursts are long enough that the background checkpointer runs many times meanwhile.
+// Counters: median_us, p99_us, max_us per write; checkpoints during the run; allocs_per_write
+// (operator new calls on the calling thread per write, expected 0).
+#include "platform/prefs/PrefsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Per thread, so the checkpointer's own work is not counted against the caller.
+thread_local long s_News = 0;
+
+struct ScratchDir
+{
+    std::string path;
+    ScratchDir()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/voxloop-bench-XXXXXX";
+        if (char* made = ::mkdtemp(pattern.data()))
+            path = made;
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void Report(benchmark::State& io_State, std::vector<double>& io_Us, const vx::PrefsStore& i_Store,
+            std::uint64_t i_CheckpointsBefore, long i_News)
+{
+    if (io_Us.empty())
+        return;
+    std::sort(io_Us.begin(), io_Us.end());
+    const std::size_t n = io_Us.size();
+    io_State.counters["median_us"] = io_Us[n / 2];
+    io_State.counters["p99_us"] = io_Us[std::min(n - 1, n * 99 / 100)];
+    io_State.counters["p999_us"] = io_Us[std::min(n - 1, n * 999 / 1000)];
+    io_State.counters["max_us"] = io_Us.back();
+    io_State.counters["checkpoints"] = static_cast<double>(i_Store.CheckpointCount() - i_CheckpointsBefore);
+    io_State.counters["allocs_per_write"] = static_cast<double>(i_News) / static_cast<double>(n);
+}
+
+// Back-to-back coin writes: the worst case for the WAL's growth.
+void BM_CoinWriteBurst(benchmark::State& io_State)
+{
+    ScratchDir dir;
+    vx::PrefsStore store;
+    if (!store.Open(dir.path + "/prefs.db"))
+    {
+        io_State.SkipWithError("cannot open the store");
+        return;
+    }
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(io_State.max_iterations));
+    const std::uint64_t checkpoints = store.CheckpointCount();
+    int coins = 0;
+    long news = 0;
+    for (auto _ : io_State)
+    {
+        const long before = s_News;
+        const auto t0 = std::chrono::steady_clock::now();
+        store.SetInt("Coin", ++coins);
+        const auto t1 = std::chrono::steady_clock::now();
+        news += s_News - before;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Report(io_State, us, store, checkpoints, news);
+}
+BENCHMARK(BM_CoinWriteBurst)->Iterations(50000)->Unit(benchmark::kMicrosecond);
+
+// Coin events spread over frames: a handful of writes, then the rest of a (short) frame
+// elsewhere, so the checkpointer gets pauses to catch up in as it would in play.
+constexpr int k_WritesPerFrame = 8;
+void BM_CoinWritesPerFrame(benchmark::State& io_State)
+{
+    ScratchDir dir;
+    vx::PrefsStore store;
+    if (!store.Open(dir.path + "/prefs.db"))
+    {
+        io_State.SkipWithError("cannot open the store");
+        return;
+    }
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(io_State.max_iterations));
+    const std::uint64_t checkpoints = store.CheckpointCount();
+    int coins = 0;
+    long news = 0;
+    for (auto _ : io_State)
+    {
+        const long before = s_News;
+        const auto t0 = std::chrono::steady_clock::now();
+        store.SetInt("Coin", ++coins);
+        const auto t1 = std::chrono::steady_clock::now();
+        news += s_News - before;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (coins % k_WritesPerFrame == 0)
+        {
+            io_State.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            io_State.ResumeTiming();
+        }
+    }
+    Report(io_State, us, store, checkpoints, news);
+}
+BENCHMARK(BM_CoinWritesPerFrame)->Iterations(16000)->Unit(benchmark::kMicrosecond);
+
+// The read half of every coin event (the balance is read before it is raised).
+void BM_CoinRead(benchmark::State& io_State)
+{
+    ScratchDir dir;
+    vx::PrefsStore store;
+    if (!store.Open(dir.path + "/prefs.db"))
+    {
+        io_State.SkipWithError("cannot open the store");
+        return;
+    }
+    store.SetInt("Coin", 5);
+    long news = 0;
+    for (auto _ : io_State)
+    {
+        const long before = s_News;
+        benchmark::DoNotOptimize(store.GetInt("Coin"));
+        news += s_News - before;
+    }
+    io_State.counters["allocs_per_read"] =
+        static_cast<double>(news) / static_cast<double>(io_State.iterations());
+}
+BENCHMARK(BM_CoinRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// All kept out of line: inlined into a caller, GCC pairs malloc or free with the other
+// operator and warns.
+__attribute__((noinline)) void* operator new(std::size_t i_Size)
+{
+    ++s_News;
+    if (void* p = std::malloc(i_Size ? i_Size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* i_P) noexcept
+{
+    std::free(i_P);
+}
+__attribute__((noinline)) void operator delete(void* i_P, std::size_t) noexcept
+{
+    std::free(i_P);
+}
+
+BENCHMARK_MAIN();
