@@ -14,6 +14,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -23,6 +24,15 @@ namespace vx
 {
 
 using CoroutineId = std::uint32_t;
+
+// Free lists of coroutine frames by size class (64-byte steps up to 4 KiB; larger frames
+// go straight to the heap). Main thread only, like every coroutine here.
+class CoroutineFramePool
+{
+public:
+    static void* Allocate(std::size_t i_Size);
+    static void Free(void* i_Ptr, std::size_t i_Size);
+};
 
 enum class eWaitKind : std::uint8_t
 {
@@ -54,6 +64,13 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from a recycling pool, so starting a coroutine in steady play allocates
+        // nothing once a frame of that size has been freed before.
+        static void* operator new(std::size_t i_Size) { return CoroutineFramePool::Allocate(i_Size); }
+        static void operator delete(void* i_Ptr, std::size_t i_Size)
+        {
+            CoroutineFramePool::Free(i_Ptr, i_Size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
