@@ -1,0 +1,17 @@
+// Builds the game scene: the managers' objects under one registry root, the level area and
+// the camera. The same scene serves windowed and headless runs.
+// Depends on: platform/core, sdk, game.
+#pragma once
+
+namespace vx
+{
+class World;
+}
+
+namespace Voxloop
+{
+
+// Creates the managers in the order the scene lists them; each wakes as it is created.
+void BuildGameScene(vx::World& io_World);
+
+} // namespace Voxloop
