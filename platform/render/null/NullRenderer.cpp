@@ -46,6 +46,11 @@ void NullRenderer::Submit(const RenderFrame& i_Frame)
     std::uint32_t lastKey = 0xFFFFFFFFu;
     for (const OverlayCommand& c : commands)
     {
+        // Empty texts and missing images draw nothing and so break no run.
+        if (c.kind == eOverlayKind::Text && c.textLength == 0)
+            continue;
+        if (c.kind == eOverlayKind::Image && (!i_Frame.resources || !i_Frame.resources->Texture(c.texture)))
+            continue;
         const std::uint32_t key = c.kind == eOverlayKind::Image ? c.texture.value : 0u;
         if (key != lastKey)
             ++m_Current.overlayDrawCalls;
