@@ -1,0 +1,136 @@
+#include "sdk/core/GameSettings.h"
+
+#include "platform/assets/AssetStore.h"
+#include "platform/json/JsonDocument.h"
+#include "sdk/core/ConfigJson.h"
+
+namespace TavroGamesSDKSlim
+{
+
+static void FromJson(const vx::JsonValue& i_Value, eMediationNetworks& o_Value);
+static void FromJson(const vx::JsonValue& i_Value, ePPNetworks& o_Value);
+static void FromJson(const vx::JsonValue& i_Value, ePopupMode& o_Value);
+static void FromJson(const vx::JsonValue& i_Value, ShortcutData& o_Value);
+static void FromJson(const vx::JsonValue& i_Value, ShortcutGroup& o_Value);
+
+namespace
+{
+
+template <class Section>
+void ReadSection(vx::JsonObject& io_Root, const char* i_Key, Section& io_Section)
+{
+    const vx::JsonValue value = io_Root.Optional(i_Key);
+    if (!value)
+        return;
+    vx::JsonObject object(value);
+    io_Section.Read(object);
+    object.Finish();
+}
+
+} // namespace
+
+static void FromJson(const vx::JsonValue& i_Value, eMediationNetworks& o_Value)
+{
+    static constexpr std::array<const char*, 4> k_Names = {"None", "ironSource", "MAX", "VORSENA"};
+    o_Value = static_cast<eMediationNetworks>(i_Value.AsEnumIndex(k_Names));
+}
+
+static void FromJson(const vx::JsonValue& i_Value, ePPNetworks& o_Value)
+{
+    static constexpr std::array<const char*, 3> k_Names = {"None", "DRANIC", "TAVROIC"};
+    o_Value = static_cast<ePPNetworks>(i_Value.AsEnumIndex(k_Names));
+}
+
+static void FromJson(const vx::JsonValue& i_Value, ePopupMode& o_Value)
+{
+    // Stored by name; the numbers start at 1.
+    static constexpr std::array<const char*, 2> k_Names = {"LevelLoad", "LevelComplete"};
+    o_Value = static_cast<ePopupMode>(i_Value.AsEnumIndex(k_Names) + 1);
+}
+
+static void FromJson(const vx::JsonValue& i_Value, ShortcutData& o_Value)
+{
+    vx::JsonObject o(i_Value);
+    o.Need("Name", o_Value.Name);
+    o.Need("Key", o_Value.Key);
+    o.Finish();
+}
+
+static void FromJson(const vx::JsonValue& i_Value, ShortcutGroup& o_Value)
+{
+    vx::JsonObject o(i_Value);
+    o.Need("Name", o_Value.Name);
+    o.Need("Shortcuts", o_Value.Shortcuts);
+    o.Finish();
+}
+
+std::string GeneralEditor::StorePageAddress() const
+{
+    return GooglePlayId.empty() ? std::string() : "market://details?id=" + GooglePlayId;
+}
+
+void GeneralEditor::Read(vx::JsonObject& io_Object)
+{
+    io_Object.Get("SetSpecificCulture", SetSpecificCulture);
+    io_Object.Get("CultureName", CultureName);
+    io_Object.Get("AppsFlyerId", AppsFlyerId);
+    io_Object.Get("AdjustId", AdjustId);
+    io_Object.Get("AppMetricaId", AppMetricaId);
+    io_Object.Get("GooglePlayId", GooglePlayId);
+    io_Object.Get("AppStoreId", AppStoreId);
+}
+
+void AdsMediationEditor::Read(vx::JsonObject& io_Object)
+{
+    vx::JsonObject& o = io_Object;
+    o.Get("MediationNetworks", MediationNetworks);
+    o.Get("PPNetworks", PPNetworks);
+    o.Get("IronSourceAppleID", IronSourceAppleID);
+    o.Get("IronSourceAndroidID", IronSourceAndroidID);
+    o.Get("MAXSDKKey", MAXSDKKey);
+    o.Get("AdMobAppIdAndroid", AdMobAppIdAndroid);
+    o.Get("AdMobAppIdIos", AdMobAppIdIos);
+    o.Get("MAXBannerAdUnitIdIOS", MAXBannerAdUnitIdIOS);
+    o.Get("MAXInterstitialAdUnitIdIOS", MAXInterstitialAdUnitIdIOS);
+    o.Get("MAXRewardVideoAdUnitIdIOS", MAXRewardVideoAdUnitIdIOS);
+    o.Get("MAXBannerAdUnitIdAndroid", MAXBannerAdUnitIdAndroid);
+    o.Get("MAXInterstitialAdUnitIdAndroid", MAXInterstitialAdUnitIdAndroid);
+    o.Get("MAXRewardVideoAdUnitIdAndroid", MAXRewardVideoAdUnitIdAndroid);
+}
+
+void AnalyticsEditor::Read(vx::JsonObject& io_Object)
+{
+    io_Object.Get("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01);
+    io_Object.Get("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
+    io_Object.Get("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+}
+
+void RateUsEditor::Read(vx::JsonObject& io_Object)
+{
+    io_Object.Get("RateUsLevels", RateUsLevels);
+    io_Object.Get("RateUsPopupMode", RateUsPopupMode);
+}
+
+std::unique_ptr<GameSettings> GameSettings::Load(vx::AssetStore& i_Store)
+{
+    return Parse(i_Store.Json(k_ResourceName).Root());
+}
+
+std::unique_ptr<GameSettings> GameSettings::Parse(const vx::JsonValue& i_Root)
+{
+    auto settings = std::make_unique<GameSettings>();
+    vx::JsonObject root(i_Root);
+    ReadSection(root, "General", settings->General);
+    ReadSection(root, "Screenshots", settings->Screenshots);
+    ReadSection(root, "AdsMediation", settings->AdsMediation);
+    ReadSection(root, "RemoteSettings", settings->RemoteSettings);
+    ReadSection(root, "Analytics", settings->Analytics);
+    ReadSection(root, "RateUs", settings->RateUs);
+    root.Get("Shortcuts", settings->Shortcuts);
+    ReadSection(root, "Sync", settings->Sync);
+    ReadSection(root, "VersionsDiff", settings->VersionsDiff);
+    root.Finish();
+    return settings;
+}
+
+} // namespace TavroGamesSDKSlim

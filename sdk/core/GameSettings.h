@@ -1,0 +1,167 @@
+// The second configuration asset: SDK and build settings (culture, store and attribution
+// identifiers, ad network keys and ad units, analytics dimensions, rate-us, developer
+// shortcuts), read as GameSettings::Instance()-><Section>.<Field> and loaded from
+// assets/config/GameSettings.json. Every field has a code default; the asset overrides them.
+// Remote-backed switches (IsRateUsEnabled and the ad switches) are remote values, not fields.
+// Depends on: sdk/core/SingletonAsset.
+#pragma once
+
+#include "sdk/core/SingletonAsset.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx
+{
+class AssetStore;
+class JsonObject;
+class JsonValue;
+} // namespace vx
+
+namespace TavroGamesSDKSlim
+{
+
+class GeneralEditor
+{
+public:
+    // Format and parse numbers with one fixed culture whatever the device's language.
+    bool SetSpecificCulture = true;
+    std::string CultureName = "en-US";
+    std::string AppsFlyerId;  // the attribution service's developer key
+    std::string AdjustId;     // empty: that service is off
+    std::string AppMetricaId; // empty: that service is off
+    std::string GooglePlayId; // store identifier of the app on Android
+    std::string AppStoreId;   // store identifier of the app on iOS
+
+    // The store page address for GooglePlayId ("market://details?id=..."), empty without one.
+    std::string StorePageAddress() const;
+
+    void Read(vx::JsonObject& io_Object);
+};
+
+class ScreenshotsEditor
+{
+public:
+    void Read(vx::JsonObject& io_Object) { (void)io_Object; }
+};
+
+enum class eMediationNetworks : int
+{
+    None = 0,
+    ironSource = 1,
+    MAX = 2,
+    VORSENA = 3,
+};
+
+enum class ePPNetworks : int
+{
+    None = 0,
+    DRANIC = 1,
+    TAVROIC = 2,
+};
+
+class AdsMediationEditor
+{
+public:
+    // The networks chosen for the build; the running game always takes the MAX adapter.
+    eMediationNetworks MediationNetworks = eMediationNetworks::MAX;
+    ePPNetworks PPNetworks = ePPNetworks::None;
+    std::string IronSourceAppleID = "None";
+    std::string IronSourceAndroidID = "None";
+    std::string MAXSDKKey; // a setting of the publisher account; none is built in
+    std::string AdMobAppIdAndroid;
+    std::string AdMobAppIdIos;
+    std::string MAXBannerAdUnitIdIOS = "[Please Set]";
+    std::string MAXInterstitialAdUnitIdIOS = "[Please Set]";
+    std::string MAXRewardVideoAdUnitIdIOS = "[Please Set]";
+    std::string MAXBannerAdUnitIdAndroid = "[Please Set]";
+    std::string MAXInterstitialAdUnitIdAndroid = "[Please Set]";
+    std::string MAXRewardVideoAdUnitIdAndroid = "[Please Set]";
+
+    void Read(vx::JsonObject& io_Object);
+};
+
+class RemoteSettingsEditor
+{
+public:
+    void Read(vx::JsonObject& io_Object) { (void)io_Object; }
+};
+
+class AnalyticsEditor
+{
+public:
+    // The values each GameAnalytics custom dimension may take.
+    std::vector<std::string> GameAnalyticsCustomDimensions01{"ConfigVersion_0.1", "ConfigVersion_0.1.0",
+                                                             "ConfigVersion_0.2", "ConfigVersion_0.2.0",
+                                                             "ConfigVersion_0.3", "ConfigVersion_0.3.0"};
+    std::vector<std::string> GameAnalyticsCustomDimensions02{"LevelComplete_1", "LevelComplete_2",
+                                                             "LevelComplete_3", "LevelComplete_4",
+                                                             "LevelComplete_5", "LevelComplete_10"};
+    std::vector<std::string> GameAnalyticsCustomDimensions03;
+
+    void Read(vx::JsonObject& io_Object);
+};
+
+// When the rate-us popup may appear. There is no value 0.
+enum class ePopupMode : int
+{
+    LevelLoad = 1,
+    LevelComplete = 2,
+};
+
+class RateUsEditor
+{
+public:
+    std::vector<int> RateUsLevels{6, 15, 25};
+    ePopupMode RateUsPopupMode = ePopupMode::LevelComplete;
+
+    void Read(vx::JsonObject& io_Object);
+};
+
+struct ShortcutData
+{
+    std::string Name; // e.g. "Level Complete"
+    std::string Key;  // the key that triggers it in development builds
+};
+
+struct ShortcutGroup
+{
+    std::string Name;
+    std::vector<ShortcutData> Shortcuts;
+};
+
+class SyncEditor
+{
+public:
+    void Read(vx::JsonObject& io_Object) { (void)io_Object; }
+};
+
+class VersionsDiffEditor
+{
+public:
+    void Read(vx::JsonObject& io_Object) { (void)io_Object; }
+};
+
+class GameSettings : public SingletonAsset<GameSettings>
+{
+public:
+    static constexpr const char* k_ResourceName = "config/GameSettings";
+
+    GeneralEditor General;
+    ScreenshotsEditor Screenshots;
+    AdsMediationEditor AdsMediation;
+    RemoteSettingsEditor RemoteSettings;
+    AnalyticsEditor Analytics;
+    RateUsEditor RateUs;
+    std::vector<ShortcutGroup> Shortcuts;
+    SyncEditor Sync;
+    VersionsDiffEditor VersionsDiff;
+
+    // Code defaults overlaid with the asset; throws vx::AssetError on the first mistake.
+    static std::unique_ptr<GameSettings> Load(vx::AssetStore& i_Store);
+    static std::unique_ptr<GameSettings> Parse(const vx::JsonValue& i_Root);
+};
+
+} // namespace TavroGamesSDKSlim
