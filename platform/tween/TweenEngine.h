@@ -1,19 +1,235 @@
-// Placeholder of the tween engine so the world links; replaced by the full facility.
+// The tween engine of a world: every running tween, sequence and delayed call, stepped once
+// per frame in the world's tween phase. Storage is reserved up front (9000 tweens and 1500
+// sequences unless told otherwise) and recycled, so starting, running and ending tweens
+// allocates nothing once warmed up; callbacks live in InplaceFunction buffers. Ids and
+// targets are indexed (hash map to intrusive lists), so controls by id or target cost the
+// number of tweens they touch, not the number running. Callbacks may start, kill or complete
+// any tween, themselves included: slots are only recycled once no callback is running.
+// Timing (which frame a tween starts and completes in) is given in Tweens.h.
+// Depends on: Tween, TweenIndex, Ease, Transform, World (frame count).
 #pragma once
+
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace vx
 {
 
+class Transform;
+
+using FloatGetter = InplaceFunction<float()>;
+using FloatSetter = InplaceFunction<void(float)>;
+using IntGetter = InplaceFunction<int()>;
+using IntSetter = InplaceFunction<void(int)>;
+using Vec2Getter = InplaceFunction<glm::vec2()>;
+using Vec2Setter = InplaceFunction<void(const glm::vec2&)>;
+using Vec3Getter = InplaceFunction<glm::vec3()>;
+using Vec3Setter = InplaceFunction<void(const glm::vec3&)>;
+using Vec4Getter = InplaceFunction<glm::vec4()>;
+using Vec4Setter = InplaceFunction<void(const glm::vec4&)>;
+
 class TweenEngine
 {
 public:
-    TweenEngine() = default;
-    void Update(float i_ScaledDelta, float i_UnscaledDelta)
+    static constexpr int k_DefaultTweenCapacity = 9000;
+    static constexpr int k_DefaultSequenceCapacity = 1500;
+
+    TweenEngine();
+    TweenEngine(int i_Tweens, int i_Sequences);
+    ~TweenEngine(); // runs no callbacks
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
+
+    // Reserves room for this many tweens (children of sequences included) and sequences;
+    // never shrinks. Going beyond still works, but allocates.
+    void SetCapacity(int i_Tweens, int i_Sequences);
+    int TweenCapacity() const { return m_TweenCapacity; }
+    int SequenceCapacity() const { return m_SequenceCapacity; }
+    // Live top-level tweens and sequences (children of sequences are not counted).
+    int ActiveCount() const { return m_LiveTopLevel; }
+
+    // The world's tween phase.
+    void Update(float i_ScaledDelta, float i_UnscaledDelta);
+    // Kills the tweens of a destroyed object at once, silently: no completion, no callbacks.
+    // Tweens inside a sequence leave it; the sequence plays on without them.
+    void OnTargetDestroyed(const void* i_Target);
+
+    // ---- tweens (targets default to the transform or the value's address) ----------------
+    Tween Move(Transform* i_Transform, const glm::vec3& i_To, float i_Duration);
+    Tween LocalMove(Transform* i_Transform, const glm::vec3& i_To, float i_Duration);
+    // Moves in world space to i_To while hopping i_Count arcs of height i_Power; the arcs
+    // follow linear time so the landings are evenly spaced whatever the ease.
+    Tween Jump(Transform* i_Transform, const glm::vec3& i_To, float i_Power, int i_Count, float i_Duration);
+    Tween Scale(Transform* i_Transform, const glm::vec3& i_To, float i_Duration);
+    Tween Scale(Transform* i_Transform, float i_Uniform, float i_Duration);
+    // Swings the local scale by i_Punch and back to where it was: i_Vibrato swings that
+    // shrink linearly; i_Elasticity (clamped to 0..1) is how far each back-swing goes past
+    // the start (0: never below the start scale).
+    Tween PunchScale(Transform* i_Transform, const glm::vec3& i_Punch, float i_Duration, int i_Vibrato = 10,
+                     float i_Elasticity = 1.0f);
+    Tween Rotate(Transform* i_Transform, const glm::quat& i_To, float i_Duration);
+    Tween Rotate(Transform* i_Transform, const glm::vec3& i_EulerDegrees, float i_Duration,
+                 eRotateMode i_Mode = eRotateMode::Shortest);
+    Tween LocalRotate(Transform* i_Transform, const glm::quat& i_To, float i_Duration);
+    Tween LocalRotate(Transform* i_Transform, const glm::vec3& i_EulerDegrees, float i_Duration,
+                      eRotateMode i_Mode = eRotateMode::Shortest);
+    // Turns the forward axis (+Z) towards a world point, taken when the tween starts; on
+    // the horizontal plane only, the turn is about the vertical axis alone.
+    Tween LookAt(Transform* i_Transform, const glm::vec3& i_WorldPoint, float i_Duration,
+                 bool i_HorizontalOnly = false);
+
+    Tween Float(float* io_Value, float i_To, float i_Duration);
+    Tween Float(FloatGetter i_Get, FloatSetter i_Set, float i_To, float i_Duration);
+    Tween Float(float i_From, float i_To, float i_Duration, FloatSetter i_Set);
+    // Integer values are rounded to the nearest integer at every step.
+    Tween Int(int* io_Value, int i_To, float i_Duration);
+    Tween Int(IntGetter i_Get, IntSetter i_Set, int i_To, float i_Duration);
+    Tween Int(int i_From, int i_To, float i_Duration, IntSetter i_Set);
+    Tween Vector2(glm::vec2* io_Value, const glm::vec2& i_To, float i_Duration);
+    Tween Vector2(Vec2Getter i_Get, Vec2Setter i_Set, const glm::vec2& i_To, float i_Duration);
+    Tween Vector3(glm::vec3* io_Value, const glm::vec3& i_To, float i_Duration);
+    Tween Vector3(Vec3Getter i_Get, Vec3Setter i_Set, const glm::vec3& i_To, float i_Duration);
+    Tween Vector4(glm::vec4* io_Value, const glm::vec4& i_To, float i_Duration);
+    Tween Vector4(Vec4Getter i_Get, Vec4Setter i_Set, const glm::vec4& i_To, float i_Duration);
+    // An alpha anywhere: a transparency group's field, a material property through a setter.
+    // For a field inside an object, SetTarget(the object) so its destruction ends the fade.
+    Tween Fade(float* io_Alpha, float i_To, float i_Duration);
+    Tween Fade(FloatGetter i_Get, FloatSetter i_Set, float i_To, float i_Duration);
+
+    // Calls i_Fn after i_Delay seconds of game time, or of real time when i_Realtime.
+    Tween DelayedCall(float i_Delay, TweenCallback i_Fn, bool i_Realtime = false);
+    // An empty sequence (linear timeline unless given an ease); fill it in the frame it is made.
+    Tween Sequence();
+
+    // ---- controls by id or target (top-level tweens; each returns how many it touched) ---
+    int KillById(TweenId i_Id, bool i_Complete = false);
+    int KillByTarget(const void* i_Target, bool i_Complete = false);
+    int CompleteById(TweenId i_Id);
+    int CompleteByTarget(const void* i_Target);
+    int PauseById(TweenId i_Id);
+    int PauseByTarget(const void* i_Target);
+    int PlayById(TweenId i_Id);
+    int PlayByTarget(const void* i_Target);
+    int TogglePauseById(TweenId i_Id);
+    int TogglePauseByTarget(const void* i_Target);
+    bool IsTweeningById(TweenId i_Id) const;
+    bool IsTweeningByTarget(const void* i_Target) const;
+    int KillAll(bool i_Complete = false);
+    // Kills every tween whose id is not in the list (tweens without an id included).
+    int KillAllExcept(std::span<const TweenId> i_KeepIds, bool i_Complete = false);
+    int KillAllExcept(std::initializer_list<TweenId> i_KeepIds, bool i_Complete = false)
     {
-        (void)i_ScaledDelta;
-        (void)i_UnscaledDelta;
+        return KillAllExcept(std::span<const TweenId>(i_KeepIds.begin(), i_KeepIds.size()), i_Complete);
     }
-    void OnTargetDestroyed(const void* i_Target) { (void)i_Target; }
+
+    // Storage, defined in the engine's internal TweenSlot.h.
+    struct Hot;
+    struct Links;
+    struct Cold;
+    struct Chunk;
+    struct SeqData;
+
+private:
+    friend class Tween;
+    friend class TweenBusyScope;
+
+    enum class eResult : std::uint8_t
+    {
+        Running,
+        JustCompleted,
+        Gone, // killed by one of its own callbacks
+    };
+    enum eList : std::uint8_t
+    {
+        k_ListId = 0,
+        k_ListTarget = 1,
+        k_ListSubject = 2,
+    };
+    struct Entry
+    {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
+    Hot& H(std::uint32_t i_Index) const;
+    Links& L(std::uint32_t i_Index) const;
+    Cold& C(std::uint32_t i_Index) const;
+    Hot* Resolve(std::uint32_t i_Index, std::uint32_t i_Generation) const;
+    bool Alive(std::uint32_t i_Index) const;
+    Tween HandleOf(std::uint32_t i_Index) const;
+    std::int64_t CurrentFrame();
+
+    // storage
+    void AddChunk();
+    std::uint32_t AllocSlot(std::uint8_t i_Kind, float i_Duration, void* i_Subject, const void* i_Target);
+    std::uint32_t AllocSeqData();
+    void FreeSlot(std::uint32_t i_Index);
+    void EndBusy();
+    void FlushPendingFrees();
+    void CompactActive();
+
+    // index
+    TweenIndex& IndexOf(eList i_List);
+    std::uint64_t KeyOf(std::uint32_t i_Index, eList i_List) const;
+    void Link(std::uint32_t i_Index, eList i_List);
+    void Unlink(std::uint32_t i_Index, eList i_List);
+    void UnlinkAll(std::uint32_t i_Index);
+    void RelinkTarget(std::uint32_t i_Index, const void* i_Target);
+    void RelinkId(std::uint32_t i_Index, TweenId i_Id);
+    template <class Op>
+    int ForEachIn(eList i_List, std::uint64_t i_Key, bool i_IncludeNested, Op i_Op);
+    bool AnyIn(eList i_List, std::uint64_t i_Key) const;
+
+    // stepping
+    void StepTopLevel(std::uint32_t i_Index, double i_Delta);
+    eResult Goto(std::uint32_t i_Index, double i_Elapsed);
+    eResult GotoTween(std::uint32_t i_Index, double i_Elapsed);
+    eResult GotoSequence(std::uint32_t i_Index, double i_Elapsed);
+    eResult Walk(std::uint32_t i_Seq, double i_From, double i_To);
+    eResult WalkForward(std::uint32_t i_Seq, double i_From, double i_To);
+    eResult WalkBackward(std::uint32_t i_Seq, double i_From, double i_To);
+    void Rewind(std::uint32_t i_Seq);
+    void ResetChild(std::uint32_t i_Index);
+    double FullDuration(std::uint32_t i_Index) const;
+    double LoopLength(std::uint32_t i_Index) const;
+    void StartTween(std::uint32_t i_Index);
+    void Apply(std::uint32_t i_Index, float i_Eased, float i_Linear);
+    void ApplyStart(std::uint32_t i_Index);
+    glm::vec4 ReadCurrent(std::uint32_t i_Index);
+    bool Invoke(std::uint32_t i_Index, int i_Which); // false when the tween is gone after it
+
+    // controls
+    void KillSlot(std::uint32_t i_Index, bool i_Callbacks);
+    void CompleteSlot(std::uint32_t i_Index, bool i_ThenKill);
+    void FinishTopLevel(std::uint32_t i_Index);
+    void Nest(std::uint32_t i_Seq, std::uint32_t i_Child, double i_Start);
+    bool CanNest(std::uint32_t i_Seq, std::uint32_t i_Child) const;
+    void RefreshParentDuration(std::uint32_t i_Index);
+
+    std::vector<std::unique_ptr<Chunk>> m_Chunks;
+    std::uint32_t m_SlotCount = 0;
+    std::vector<std::uint32_t> m_FreeSlots;
+    std::vector<Entry> m_Active;    // top-level tweens in creation order (with stale entries)
+    std::size_t m_StaleEntries = 0; // entries of m_Active that no longer name a live top-level tween
+    std::vector<SeqData> m_Seqs;
+    std::vector<std::uint32_t> m_FreeSeqs;
+    std::vector<std::uint32_t> m_PendingFree; // killed while callbacks ran; recycled when they return
+    std::vector<Entry> m_Scratch;             // snapshots for controls by id or target
+    TweenIndex m_Index[3];
+    int m_Busy = 0;
+    bool m_InUpdate = false;
+    std::int64_t m_Serial = 0;
+    std::int64_t m_UpdateFrame = -1;
+    int m_LiveTopLevel = 0;
+    int m_TweenCapacity = 0;
+    int m_SequenceCapacity = 0;
 };
 
 } // namespace vx
