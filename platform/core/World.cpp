@@ -201,6 +201,9 @@ GameObject* World::Instantiate(const GameObject* i_Source, Transform* i_Parent)
         root->m_IsTemplate = i_Parent->gameObject()->IsTemplate();
         for (GameObject* go : made)
             go->m_IsTemplate = root->m_IsTemplate;
+        // A copy inside a template is template too: it was counted as live by the clone.
+        if (root->m_IsTemplate)
+            m_LiveObjects -= made.size();
     }
     else
     {
