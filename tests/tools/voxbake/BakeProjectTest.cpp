@@ -1,0 +1,212 @@
+#include "tools/voxbake/lib/BakeProject.h"
+
+#include "tools/voxbake/lib/FigureJson.h"
+#include "tools/voxbake/lib/PreviewRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace Voxloop::VoxBake;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class TempTree
+{
+public:
+    TempTree()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Root = fs::temp_directory_path() /
+                 (std::string("voxbake_") + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(m_Root);
+        fs::create_directories(m_Root / "assets" / "voxels");
+    }
+    ~TempTree() { fs::remove_all(m_Root); }
+    const fs::path& Root() const { return m_Root; }
+    void Write(const std::string& i_Rel, const std::string& i_Text) const
+    {
+        fs::create_directories((m_Root / i_Rel).parent_path());
+        std::ofstream(m_Root / i_Rel, std::ios::binary) << i_Text;
+    }
+    BakeOptions Options(bool i_Check) const
+    {
+        BakeOptions o;
+        o.assetsDir = m_Root / "assets";
+        o.previewDir = m_Root / "previews";
+        o.displayRoot = m_Root;
+        o.check = i_Check;
+        o.previewSize = 32;
+        return o;
+    }
+
+private:
+    fs::path m_Root;
+};
+
+const char* k_Small = "name: Small\nvoxel_size: 1\npalette:\na #AA0000\nlayer\naa\n";
+
+std::string RunTool(const BakeOptions& i_Options, int& o_Status)
+{
+    std::ostringstream out, err;
+    o_Status = RunBake(i_Options, out, err);
+    return err.str();
+}
+
+int CountColor(const PreviewImage& i_Image, std::uint8_t r, std::uint8_t g, std::uint8_t b, int i_Tolerance)
+{
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < i_Image.rgba.size(); i += 4)
+    {
+        if (std::abs(i_Image.rgba[i] - r) <= i_Tolerance &&
+            std::abs(i_Image.rgba[i + 1] - g) <= i_Tolerance &&
+            std::abs(i_Image.rgba[i + 2] - b) <= i_Tolerance)
+        {
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(BakeProject, BakesSubfoldersThenCheckSeesStaleMissingAndOrphanFiles)
+{
+    TempTree t;
+    t.Write("assets/voxels/Small.vox.txt", k_Small);
+    t.Write("assets/voxels/RevealModels/Tower.vox.txt",
+            "name: Tower\nvoxel_size: 1\norder_from: -y\npalette:\na #00AA00\nlayer x3\na\n");
+    int status = 0;
+    EXPECT_EQ(RunTool(t.Options(false), status), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(t.Root() / "assets/figures/Small.json"));
+    EXPECT_TRUE(fs::exists(t.Root() / "assets/figures/RevealModels/Tower.json"));
+    EXPECT_TRUE(fs::exists(t.Root() / "previews/RevealModels/Tower.png"));
+    EXPECT_TRUE(fs::exists(t.Root() / "previews/RevealModels/Tower_cut.png"));
+
+    EXPECT_EQ(RunTool(t.Options(true), status), "");
+    EXPECT_EQ(status, 0) << "a fresh bake is up to date";
+
+    // The model changes, a baked file goes missing, and a baked file loses its model.
+    t.Write("assets/voxels/Small.vox.txt", "name: Small\nvoxel_size: 1\npalette:\na #AA0001\nlayer\naa\n");
+    fs::remove(t.Root() / "assets/figures/RevealModels/Tower.json");
+    t.Write("assets/figures/Gone.json", "{}");
+    const std::string err = RunTool(t.Options(true), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(
+        err.find(
+            "assets/figures/Small.json: out of date with voxels/Small.vox.txt (first difference on line"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("assets/figures/RevealModels/Tower.json: missing; run voxbake"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("assets/figures/Gone.json: no model under voxels/ bakes it"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(t.Root() / "assets/figures/RevealModels/Tower.json")) << "check writes nothing";
+
+    // Baking again brings everything up to date; the orphan is only reported.
+    RunTool(t.Options(false), status);
+    EXPECT_EQ(status, 0);
+    fs::remove(t.Root() / "assets/figures/Gone.json");
+    EXPECT_EQ(RunTool(t.Options(true), status), "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST(BakeProject, BadModelStopsWithItsFileAndLineAndKeepsTheOldBake)
+{
+    TempTree t;
+    t.Write("assets/voxels/Small.vox.txt", k_Small);
+    int status = 0;
+    RunTool(t.Options(false), status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(t.Root() / "assets/figures/Small.json");
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    t.Write("assets/voxels/Small.vox.txt", "name: Small\nvoxel_size: 1\npalette:\na #AA0000\nlayer\naq\n");
+    EXPECT_EQ(RunTool(t.Options(false), status),
+              "assets/voxels/Small.vox.txt:6: expected '.' or a palette character at column 2, found 'q'\n");
+    EXPECT_EQ(status, 2);
+    std::ifstream again(t.Root() / "assets/figures/Small.json");
+    const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, before);
+
+    t.Write("assets/voxels/Small.vox.txt", "name: Large\nvoxel_size: 1\npalette:\na #AA0000\nlayer\naa\n");
+    EXPECT_EQ(RunTool(t.Options(false), status),
+              "assets/voxels/Small.vox.txt: expected 'name: Small' to match the file name, found 'Large'\n");
+    EXPECT_EQ(status, 2);
+}
+
+TEST(BakeProject, EmptyTreeIsAnError)
+{
+    TempTree t;
+    int status = 0;
+    EXPECT_EQ(RunTool(t.Options(true), status),
+              "assets/voxels: expected voxel models (*.vox.txt), found none\n");
+    EXPECT_EQ(status, 2);
+}
+
+// A 4 x 4 x 4 crust cube with a green core: the whole view shows no green, the cut-away view
+// opens the front-right quarter and shows it.
+TEST(PreviewRenderer, CutAwayShowsTheInnerColour)
+{
+    VoxelModel m;
+    std::string error;
+    ASSERT_TRUE(ParseVoxelModel(
+        "name: C\nvoxel_size: 1\npalette:\na #CC2222 inner=g\ng #22CC22\nlayer x4\naaaa\naaaa\naaaa\naaaa\n",
+        "c", m, error))
+        << error;
+    const BakedFigure f = BakeFigure(m, "c");
+    PreviewOptions o;
+    o.size = 64;
+    const PreviewImage whole = RenderPreview(f, o);
+    o.cut = ePreviewCut::FrontRightQuarter;
+    const PreviewImage cut = RenderPreview(f, o);
+    ASSERT_EQ(whole.rgba.size(), 64u * 64u * 4u);
+    EXPECT_GT(CountColor(whole, 0xCC, 0x22, 0x22, 2), 100) << "the lit top face shows the crust colour";
+    EXPECT_EQ(CountColor(whole, 0x22, 0xCC, 0x22, 60), 0);
+    EXPECT_GT(CountColor(cut, 0x22, 0xCC, 0x22, 60), 10);
+    EXPECT_EQ(RenderPreview(f, o).rgba, cut.rgba) << "rendering is repeatable";
+}
+
+// The food figures ship baked and up to date, each 150 to 500 voxels, with an inside that
+// looks different from its crust.
+TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
+{
+    BakeOptions o;
+    o.assetsDir = fs::path(VOXLOOP_ASSETS_DIR);
+    o.displayRoot = fs::path(VOXLOOP_SOURCE_DIR);
+    o.check = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBake(o, out, err), 0) << err.str();
+
+    const std::vector<ModelFile> models = FindModels(o.assetsDir);
+    for (const char* name : {"Burger", "Coffee", "Donut", "Snowman", "Hotdog"})
+    {
+        const auto it =
+            std::find_if(models.begin(), models.end(), [&](const ModelFile& f) { return f.name == name; });
+        ASSERT_NE(it, models.end()) << name;
+        BakedFigure fig;
+        std::string error;
+        ASSERT_TRUE(BakeModelFile(*it, o, fig, error)) << error;
+        EXPECT_GE(fig.Voxels.size(), 150u) << name;
+        EXPECT_LE(fig.Voxels.size(), 500u) << name;
+        std::set<int> shellMeshes, innerMeshes;
+        for (const BakedVoxel& v : fig.Voxels)
+        {
+            (v.isInTheOuterShell ? shellMeshes : innerMeshes).insert(v.mesh);
+        }
+        EXPECT_GE(innerMeshes.size(), 1u) << name << " has an inside";
+        bool distinct = false;
+        for (int m : innerMeshes)
+        {
+            distinct = distinct || shellMeshes.count(m) == 0;
+        }
+        EXPECT_TRUE(distinct) << name << " shows an inside colour no shell voxel has";
+    }
+}

@@ -1,0 +1,48 @@
+// The bake run over a content tree: finds every model under <assets>/voxels/, bakes it into
+// <assets>/figures/ (same sub-folders, .json) and renders <previews>/<name>.png and
+// <name>_cut.png; or, in check mode, only reports baked files that are missing or stale.
+// Depends on: VoxelModel, FigureBake, FigureJson, PreviewRenderer.
+#pragma once
+
+#include "tools/voxbake/lib/FigureBake.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Voxloop::VoxBake
+{
+
+struct BakeOptions
+{
+    std::filesystem::path assetsDir;   // holds voxels/ (input) and figures/ (output)
+    std::filesystem::path previewDir;  // preview PNGs
+    std::filesystem::path displayRoot; // paths in messages are shown relative to this
+    bool check = false;
+    bool previews = true;
+    int previewSize = 256;
+};
+
+// One model found under <assets>/voxels/.
+struct ModelFile
+{
+    std::string name; // relative resource name without extension: "Burger", "RevealModels/X"
+    std::filesystem::path path;
+};
+
+inline constexpr const char* k_ModelExtension = ".vox.txt";
+
+// Sorted by name, so runs are repeatable.
+std::vector<ModelFile> FindModels(const std::filesystem::path& i_AssetsDir);
+
+// Loads and bakes one model; the model's name must match its file name. o_Error names the
+// file and line on failure.
+bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, BakedFigure& o_Figure,
+                   std::string& o_Error);
+
+// Exit status: 0 done (or everything up to date), 1 check found missing or stale files (or a
+// file could not be written), 2 a model is bad.
+int RunBake(const BakeOptions& i_Options, std::ostream& o_Out, std::ostream& o_Err);
+
+} // namespace Voxloop::VoxBake

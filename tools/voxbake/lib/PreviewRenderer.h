@@ -1,0 +1,44 @@
+// A small software renderer for voxel previews: an isometric view from the front right, flat
+// shading per face with darkened cube edges, supersampled; no GL or window needed. Also a
+// cut-away view with the front-right quarter removed, to show the inside of a model.
+// Depends on: FigureBake; stb_image_write for the PNG files.
+#pragma once
+
+#include "tools/voxbake/lib/FigureBake.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Voxloop::VoxBake
+{
+
+struct PreviewImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // top row first
+};
+
+enum class ePreviewCut : std::uint8_t
+{
+    None,
+    // Voxels right of and in front of the model's centre are left out, so the inner voxels
+    // (and their colours) show on the cut faces.
+    FrontRightQuarter,
+};
+
+struct PreviewOptions
+{
+    int size = 256;      // square image edge in pixels
+    int supersample = 3; // samples per pixel along each axis
+    ePreviewCut cut = ePreviewCut::None;
+};
+
+// Both views of a figure use the same framing (fitted to the whole figure), so they line up.
+PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_Options);
+
+bool WritePng(const PreviewImage& i_Image, const std::filesystem::path& i_Path, std::string& o_Error);
+
+} // namespace Voxloop::VoxBake

@@ -1,0 +1,51 @@
+// voxbake: bakes the voxel models under <assets>/voxels/ into figure data and previews.
+//   voxbake [--root DIR] [--assets DIR] [--previews DIR] [--check] [--no-previews]
+// Exit status: 0 done or up to date, 1 stale or missing baked files (with --check), 2 bad model
+// or option.
+#include "tools/voxbake/lib/BakeProject.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    CLI::App app{"Bakes voxel models (assets/voxels/*.vox.txt) into figure data and preview PNGs."};
+    std::string root = VOXBAKE_DEFAULT_ROOT;
+    std::string assets;
+    std::string previews;
+    bool check = false;
+    bool noPreviews = false;
+    int previewSize = 256;
+    app.add_option("--root", root, "Repository root; the other folders default to places under it");
+    app.add_option("--assets", assets, "Assets folder holding voxels/ and figures/ (default <root>/assets)");
+    app.add_option("--previews", previews, "Folder for preview PNGs (default <root>/docs/figures)");
+    app.add_option("--preview-size", previewSize, "Edge of the preview images in pixels")
+        ->check(CLI::Range(16, 4096));
+    app.add_flag("--check", check, "Only verify that the baked files are up to date; write nothing");
+    app.add_flag("--no-previews", noPreviews, "Skip the preview PNGs");
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+
+    Voxloop::VoxBake::BakeOptions options;
+    options.displayRoot = root;
+    options.assetsDir = assets.empty() ? fs::path(root) / "assets" : fs::path(assets);
+    options.previewDir = previews.empty() ? fs::path(root) / "docs" / "figures" : fs::path(previews);
+    options.check = check;
+    options.previews = !noPreviews && !check;
+    options.previewSize = previewSize;
+    const int status = Voxloop::VoxBake::RunBake(options, std::cout, std::cerr);
+    if (check && status == 0)
+    {
+        std::cout << "voxbake: every baked figure is up to date\n";
+    }
+    return status;
+}
