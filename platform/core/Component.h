@@ -60,8 +60,9 @@ public:
     virtual void OnDestroy() {}
 
     // Instantiate support: a copy of this component for another object. Derived classes
-    // get it from ComponentT<Derived>.
-    virtual std::unique_ptr<Component> Clone() const = 0;
+    // get it from ComponentT<Derived>; a component without one (scene-only managers) is
+    // left out of copies.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // After a hierarchy was copied, lets the copy point its handles at the copied objects
     // instead of the template's.
     virtual void RemapReferences(const class ReferenceMap& i_Map) { (void)i_Map; }

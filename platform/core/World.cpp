@@ -167,6 +167,8 @@ GameObject* World::CloneHierarchy(const GameObject* i_Source, ReferenceMap& io_M
         if (c->IsPendingDestroy())
             continue;
         std::unique_ptr<Component> copy = c->Clone();
+        if (!copy)
+            continue;
         copy->m_GameObject = go;
         AssignSlot(copy.get());
         io_Map.Add(static_cast<const Object*>(c.get()), static_cast<Object*>(copy.get()));

@@ -73,7 +73,7 @@ public:
         vx::Component* live = slot.Get();
         if (!live)
         {
-            slot.Reset(static_cast<T*>(this));
+            slot.Reset(static_cast<vx::Component*>(this));
         }
         else if (live != static_cast<vx::Component*>(this))
         {
@@ -101,10 +101,6 @@ public:
         this->gameObject()->SetKeepAcrossLoads(true);
     }
 
-    std::unique_ptr<vx::Component> Clone() const override
-    {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
 
 protected:
     bool m_IsSingletonLogsEnabled = false;
