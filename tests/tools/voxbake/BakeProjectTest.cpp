@@ -27,6 +27,7 @@ public:
                  (std::string("voxbake_") + info->test_suite_name() + "_" + info->name());
         fs::remove_all(m_Root);
         fs::create_directories(m_Root / "assets" / "voxels");
+        Write("assets/config/GameConfig.json", R"({"GamePlay": {"NeighbourDistanceTreshold": 1.1}})");
     }
     ~TempTree() { fs::remove_all(m_Root); }
     const fs::path& Root() const { return m_Root; }
@@ -142,6 +143,65 @@ TEST(BakeProject, BadModelStopsWithItsFileAndLineAndKeepsTheOldBake)
     EXPECT_EQ(status, 2);
 }
 
+std::string BakedText(const TempTree& i_T, const std::string& i_Rel)
+{
+    std::ifstream in(i_T.Root() / i_Rel, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Models without their own neighbour distance take the global configuration's, so the game's
+// authoring value and the baked lists cannot drift apart; without either, the bake stops.
+TEST(BakeProject, NeighbourDistanceComesFromTheModelOrTheConfiguration)
+{
+    TempTree t;
+    t.Write("assets/voxels/Small.vox.txt", k_Small);
+    t.Write("assets/voxels/Own.vox.txt",
+            "name: Own\nvoxel_size: 0.5\nneighbour_distance: 2\npalette:\na #AA0000\nlayer\naa\n");
+    int status = 0;
+    EXPECT_EQ(RunTool(t.Options(false), status), "");
+    EXPECT_NE(BakedText(t, "assets/figures/Small.json").find("\"NeighbourDistanceTreshold\": 1.1,"),
+              std::string::npos);
+    EXPECT_NE(BakedText(t, "assets/figures/Own.json").find("\"NeighbourDistanceTreshold\": 1.0,"),
+              std::string::npos);
+
+    // A changed configuration makes the bakes that used it stale.
+    t.Write("assets/config/GameConfig.json", R"({"GamePlay": {"NeighbourDistanceTreshold": 1.5}})");
+    const std::string stale = RunTool(t.Options(true), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(stale.find("assets/figures/Small.json: out of date"), std::string::npos) << stale;
+    EXPECT_EQ(stale.find("Own.json"), std::string::npos) << stale;
+
+    const struct
+    {
+        std::string config;
+        std::string message;
+    } bad[] = {
+        {R"({"GamePlay": {}})", "assets/config/GameConfig.json: /GamePlay/NeighbourDistanceTreshold: "
+                                "expected a positive number, found none\n"},
+        {R"({"GamePlay": {"NeighbourDistanceTreshold": "1.1"}})",
+         "assets/config/GameConfig.json: /GamePlay/NeighbourDistanceTreshold: expected a positive number, "
+         "found "
+         "\"1.1\"\n"},
+        {R"({"GamePlay": {"NeighbourDistanceTreshold": 0}})",
+         "assets/config/GameConfig.json: /GamePlay/NeighbourDistanceTreshold: expected a positive number, "
+         "found 0\n"},
+        {std::string(100, '[') + std::string(100, ']'),
+         "assets/config/GameConfig.json: expected JSON, found nesting deeper than 64 levels\n"},
+    };
+    for (const auto& c : bad)
+    {
+        t.Write("assets/config/GameConfig.json", c.config);
+        EXPECT_EQ(RunTool(t.Options(true), status), c.message);
+        EXPECT_EQ(status, 2);
+    }
+
+    fs::remove(t.Root() / "assets/config/GameConfig.json");
+    EXPECT_EQ(RunTool(t.Options(true), status),
+              "assets/voxels/Small.vox.txt: expected 'neighbour_distance:' in the header or "
+              "GamePlay.NeighbourDistanceTreshold in config/GameConfig.json, found neither\n");
+    EXPECT_EQ(status, 2);
+}
+
 TEST(BakeProject, EmptyTreeIsAnError)
 {
     TempTree t;
@@ -161,7 +221,7 @@ TEST(PreviewRenderer, CutAwayShowsTheInnerColour)
         "name: C\nvoxel_size: 1\npalette:\na #CC2222 inner=g\ng #22CC22\nlayer x4\naaaa\naaaa\naaaa\naaaa\n",
         "c", m, error))
         << error;
-    const BakedFigure f = BakeFigure(m, "c");
+    const BakedFigure f = BakeFigure(m, "c", 1.1);
     PreviewOptions o;
     o.size = 64;
     const PreviewImage whole = RenderPreview(f, o);
@@ -185,6 +245,9 @@ TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
     std::ostringstream out, err;
     EXPECT_EQ(RunBake(o, out, err), 0) << err.str();
 
+    double configured = 0.0;
+    std::string configError;
+    ASSERT_TRUE(ReadConfiguredNeighbourDistance(o, configured, configError)) << configError;
     const std::vector<ModelFile> models = FindModels(o.assetsDir);
     for (const char* name : {"Burger", "Coffee", "Donut", "Snowman", "Hotdog"})
     {
@@ -193,7 +256,7 @@ TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
         ASSERT_NE(it, models.end()) << name;
         BakedFigure fig;
         std::string error;
-        ASSERT_TRUE(BakeModelFile(*it, o, fig, error)) << error;
+        ASSERT_TRUE(BakeModelFile(*it, o, configured, fig, error)) << error;
         EXPECT_GE(fig.Voxels.size(), 150u) << name;
         EXPECT_LE(fig.Voxels.size(), 500u) << name;
         std::set<int> shellMeshes, innerMeshes;

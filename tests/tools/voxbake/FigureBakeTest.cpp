@@ -68,10 +68,10 @@ TEST(FigureBakeOrder, NamedSideLiesHalfABoxBeyondItsFace)
     // "+x" at x = 4; the order runs from that end.
     const std::string base = "name: Bar\nvoxel_size: 1\norder_from: ";
     const std::string rest = "\npalette:\na #000000\nb #000001\nc #000002\nd #000003\nlayer\nabcd\n";
-    const BakedFigure left = BakeFigure(Parse(base + "-x" + rest), "x");
+    const BakedFigure left = BakeFigure(Parse(base + "-x" + rest), "x", 1.5);
     EXPECT_EQ(left.OrderingSide, glm::dvec3(-4.0, 0.5, 0.0));
     EXPECT_EQ(SourceOrder(left), (std::vector<int>{0, 1, 2, 3}));
-    const BakedFigure right = BakeFigure(Parse(base + "+x" + rest), "x");
+    const BakedFigure right = BakeFigure(Parse(base + "+x" + rest), "x", 1.5);
     EXPECT_EQ(right.OrderingSide, glm::dvec3(4.0, 0.5, 0.0));
     EXPECT_EQ(SourceOrder(right), (std::vector<int>{3, 2, 1, 0}));
     EXPECT_DOUBLE_EQ(right.Voxels[0].DistanceToSide, 4.0 - 1.5);
@@ -111,9 +111,10 @@ TEST(FigureBakeNeighbours, ListsFollowTheBakedOrderAndStaySymmetric)
     // j lists k exactly when k lists j.
     const std::string text = "name: Block\nvoxel_size: 0.25\norder_from: 5 0 -3\nneighbour_distance: 1.5\n"
                              "palette:\na #102030\nlayer x2\naaa\naaa\naaa\n";
-    const BakedFigure f = BakeFigure(Parse(text), "x");
+    const BakedFigure f = BakeFigure(Parse(text), "x", 1.1);
     ASSERT_EQ(f.Voxels.size(), 18u);
-    EXPECT_DOUBLE_EQ(f.NeighbourDistanceTreshold, 0.375);
+    EXPECT_DOUBLE_EQ(f.NeighbourDistanceTreshold, 0.375)
+        << "the model's own distance wins over the configured one";
     for (std::size_t j = 0; j < f.Voxels.size(); ++j)
     {
         const std::vector<int>& list = f.Voxels[j].neighbours;
@@ -144,7 +145,7 @@ TEST(FigureBakeShell, OnlyFullySurroundedVoxelsAreInnerAndTakeTheInnerColour)
         "name: Cube\nvoxel_size: 1\npivot: bottom\npalette:\n"
         "a #AA0000 crust inner=b\nb #00BB00 crumb\nm #0000CC material=Gloss mesh=Sphere\n"
         "layer x3\naaa\naaa\naam\n";
-    const BakedFigure f = BakeFigure(Parse(text), "voxels/Cube.vox.txt");
+    const BakedFigure f = BakeFigure(Parse(text), "voxels/Cube.vox.txt", 1.1);
     ASSERT_EQ(f.Voxels.size(), 27u);
     EXPECT_EQ(f.shellCount, 26);
     ASSERT_EQ(f.meshes.size(), 3u);
@@ -176,8 +177,8 @@ TEST(FigureBakeShell, OnlyFullySurroundedVoxelsAreInnerAndTakeTheInnerColour)
 
 TEST(FigureBakeShell, PivotCenterCentresTheBox)
 {
-    const BakedFigure f =
-        BakeFigure(Parse("name: P\nvoxel_size: 2\npivot: center\npalette:\na #000000\nlayer x2\naa\n"), "x");
+    const BakedFigure f = BakeFigure(
+        Parse("name: P\nvoxel_size: 2\npivot: center\npalette:\na #000000\nlayer x2\naa\n"), "x", 1.1);
     EXPECT_EQ(f.boundsMin, glm::dvec3(-2.0, -2.0, -1.0));
     EXPECT_EQ(f.boundsMax, glm::dvec3(2.0, 2.0, 1.0));
     EXPECT_EQ(f.Voxels[0].position, glm::dvec3(-1.0, -1.0, 0.0));

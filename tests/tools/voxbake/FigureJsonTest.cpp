@@ -29,21 +29,21 @@ TEST(FigureJson, WritesEveryFieldTheTemplatesRead)
     ASSERT_TRUE(ParseVoxelModel("name: Two\nvoxel_size: 0.5\npalette:\na #0A0B0C crust\nlayer\naa\n",
                                 "two.vox.txt", m, error))
         << error;
-    const BakedFigure f = BakeFigure(m, "voxels/Two.vox.txt");
+    const BakedFigure f = BakeFigure(m, "voxels/Two.vox.txt", 1.5);
     const std::string text = WriteFigureJson(f);
-    EXPECT_EQ(text, WriteFigureJson(BakeFigure(m, "voxels/Two.vox.txt")))
+    EXPECT_EQ(text, WriteFigureJson(BakeFigure(m, "voxels/Two.vox.txt", 1.5)))
         << "baking twice must give the same bytes";
 
     const nlohmann::json j = nlohmann::json::parse(text);
     EXPECT_EQ(j["format"], k_FigureFormat);
     EXPECT_EQ(j["version"], k_FigureFormatVersion);
     EXPECT_EQ(j["name"], "Two");
-    EXPECT_EQ(j["source"], "voxels/Two.vox.txt");
+    EXPECT_EQ(j["_source"], "voxels/Two.vox.txt");
     EXPECT_EQ(j["voxelSize"], 0.5);
     EXPECT_EQ(j["NeighbourDistanceTreshold"], 0.75);
     EXPECT_EQ(j["OrderingSide"], nlohmann::json({-1.0, 0.25, 0.0}));
-    EXPECT_EQ(j["voxelCount"], 2);
-    EXPECT_EQ(j["shellCount"], 2);
+    EXPECT_EQ(j["_voxelCount"], 2);
+    EXPECT_EQ(j["_shellCount"], 2);
     ASSERT_EQ(j["meshes"].size(), 1u);
     EXPECT_EQ(j["meshes"][0],
               nlohmann::json::parse(

@@ -4,10 +4,13 @@
 #include "tools/voxbake/lib/PreviewRenderer.h"
 #include "tools/voxbake/lib/VoxelModel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace Voxloop::VoxBake
@@ -124,8 +127,61 @@ std::vector<ModelFile> FindModels(const fs::path& i_AssetsDir)
     return models;
 }
 
-bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, BakedFigure& o_Figure,
-                   std::string& o_Error)
+bool ReadConfiguredNeighbourDistance(const BakeOptions& i_Options, double& o_Value, std::string& o_Error)
+{
+    o_Value = 0.0;
+    const fs::path path = i_Options.assetsDir / "config" / "GameConfig.json";
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+    {
+        return true;
+    }
+    const std::string shown = Display(i_Options, path);
+    std::string text;
+    if (!ReadFile(path, text))
+    {
+        o_Error = shown + ": expected a readable configuration file, found none";
+        return false;
+    }
+    // Our own asset, but still outside text: cap the nesting like every other loader.
+    constexpr int k_MaxDepth = 64;
+    const auto limit = [](int i_Depth, nlohmann::json::parse_event_t, nlohmann::json&)
+    {
+        if (i_Depth > k_MaxDepth)
+        {
+            throw std::runtime_error("nesting deeper than 64 levels");
+        }
+        return true;
+    };
+    nlohmann::json config;
+    try
+    {
+        config = nlohmann::json::parse(text, limit);
+    }
+    catch (const std::exception& e)
+    {
+        o_Error = shown + ": expected JSON, found " + e.what();
+        return false;
+    }
+    const nlohmann::json::json_pointer pointer("/GamePlay/NeighbourDistanceTreshold");
+    if (!config.contains(pointer))
+    {
+        o_Error = shown + ": /GamePlay/NeighbourDistanceTreshold: expected a positive number, found none";
+        return false;
+    }
+    const nlohmann::json& value = config.at(pointer);
+    if (!value.is_number() || !(value.get<double>() > 0.0))
+    {
+        o_Error = shown + ": /GamePlay/NeighbourDistanceTreshold: expected a positive number, found " +
+                  value.dump();
+        return false;
+    }
+    o_Value = value.get<double>();
+    return true;
+}
+
+bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, double i_NeighbourDistance,
+                   BakedFigure& o_Figure, std::string& o_Error)
 {
     const std::string shown = Display(i_Options, i_File.path);
     VoxelModel model;
@@ -140,7 +196,14 @@ bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, BakedF
             shown + ": expected 'name: " + stem + "' to match the file name, found '" + model.name + "'";
         return false;
     }
-    o_Figure = BakeFigure(model, "voxels/" + i_File.name + k_ModelExtension);
+    if (model.neighbourDistance <= 0.0 && i_NeighbourDistance <= 0.0)
+    {
+        o_Error = shown +
+                  ": expected 'neighbour_distance:' in the header or GamePlay.NeighbourDistanceTreshold in "
+                  "config/GameConfig.json, found neither";
+        return false;
+    }
+    o_Figure = BakeFigure(model, "voxels/" + i_File.name + k_ModelExtension, i_NeighbourDistance);
     return true;
 }
 
@@ -156,6 +219,16 @@ int RunBake(const BakeOptions& i_Options, std::ostream& o_Out, std::ostream& o_E
         return 2;
     }
 
+    double neighbourDistance = 0.0;
+    {
+        std::string error;
+        if (!ReadConfiguredNeighbourDistance(i_Options, neighbourDistance, error))
+        {
+            o_Err << error << "\n";
+            return 2;
+        }
+    }
+
     std::vector<std::string> expectedOutputs;
     for (const ModelFile& file : models)
     {
@@ -163,7 +236,7 @@ int RunBake(const BakeOptions& i_Options, std::ostream& o_Out, std::ostream& o_E
         expectedOutputs.push_back(out.lexically_normal().generic_string());
         BakedFigure fig;
         std::string error;
-        if (!BakeModelFile(file, i_Options, fig, error))
+        if (!BakeModelFile(file, i_Options, neighbourDistance, fig, error))
         {
             o_Err << error << "\n";
             status = 2;

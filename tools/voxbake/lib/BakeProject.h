@@ -36,10 +36,14 @@ inline constexpr const char* k_ModelExtension = ".vox.txt";
 // Sorted by name, so runs are repeatable.
 std::vector<ModelFile> FindModels(const std::filesystem::path& i_AssetsDir);
 
+// The neighbour distance of models that set none: GamePlay.NeighbourDistanceTreshold (voxel
+// edge lengths) of <assets>/config/GameConfig.json, or 0 when that file does not exist.
+bool ReadConfiguredNeighbourDistance(const BakeOptions& i_Options, double& o_Value, std::string& o_Error);
+
 // Loads and bakes one model; the model's name must match its file name. o_Error names the
 // file and line on failure.
-bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, BakedFigure& o_Figure,
-                   std::string& o_Error);
+bool BakeModelFile(const ModelFile& i_File, const BakeOptions& i_Options, double i_NeighbourDistance,
+                   BakedFigure& o_Figure, std::string& o_Error);
 
 // Exit status: 0 done (or everything up to date), 1 check found missing or stale files (or a
 // file could not be written), 2 a model is bad.

@@ -98,13 +98,15 @@ private:
 
 } // namespace
 
-BakedFigure BakeFigure(const VoxelModel& i_Model, const std::string& i_Source)
+BakedFigure BakeFigure(const VoxelModel& i_Model, const std::string& i_Source, double i_NeighbourDistance)
 {
     BakedFigure fig;
     fig.name = i_Model.name;
     fig.source = i_Source;
     fig.voxelSize = i_Model.voxelSize;
-    fig.NeighbourDistanceTreshold = i_Model.neighbourDistance * i_Model.voxelSize;
+    const double neighbourDistance =
+        i_Model.neighbourDistance > 0.0 ? i_Model.neighbourDistance : i_NeighbourDistance;
+    fig.NeighbourDistanceTreshold = neighbourDistance * i_Model.voxelSize;
 
     // Bounding box of the filled cells, in cells.
     glm::ivec3 lo(0), hi(0);

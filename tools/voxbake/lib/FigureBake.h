@@ -60,7 +60,8 @@ void OrderVoxels(BakedFigure& io_Figure);
 // rounding). Lists come out in voxel order, so call it after OrderVoxels.
 void CreateNeighbours(BakedFigure& io_Figure);
 
-// The whole bake. i_Source is what the output records as the model's path.
-BakedFigure BakeFigure(const VoxelModel& i_Model, const std::string& i_Source);
+// The whole bake. i_Source is what the output records as the model's path;
+// i_NeighbourDistance (voxel edge lengths) applies when the model sets none.
+BakedFigure BakeFigure(const VoxelModel& i_Model, const std::string& i_Source, double i_NeighbourDistance);
 
 } // namespace Voxloop::VoxBake

@@ -82,17 +82,17 @@ std::string WriteFigureJson(const BakedFigure& i_Figure)
     o += "{\n";
     o += "  \"format\": " + Quote(k_FigureFormat) + ",\n";
     o += "  \"version\": " + std::to_string(k_FigureFormatVersion) + ",\n";
-    o += "  \"generatedBy\": " +
+    o += "  \"_generatedBy\": " +
          Quote("tools/voxbake from " + i_Figure.source + "; edit the model, not this file") + ",\n";
     o += "  \"name\": " + Quote(i_Figure.name) + ",\n";
-    o += "  \"source\": " + Quote(i_Figure.source) + ",\n";
+    o += "  \"_source\": " + Quote(i_Figure.source) + ",\n";
     o += "  \"voxelSize\": " + FormatNumber(i_Figure.voxelSize) + ",\n";
     o += "  \"NeighbourDistanceTreshold\": " + FormatNumber(i_Figure.NeighbourDistanceTreshold) + ",\n";
     o += "  \"OrderingSide\": " + Vec(i_Figure.OrderingSide) + ",\n";
     o += "  \"bounds\": {\"min\": " + Vec(i_Figure.boundsMin) + ", \"max\": " + Vec(i_Figure.boundsMax) +
          "},\n";
-    o += "  \"voxelCount\": " + std::to_string(i_Figure.Voxels.size()) + ",\n";
-    o += "  \"shellCount\": " + std::to_string(i_Figure.shellCount) + ",\n";
+    o += "  \"_voxelCount\": " + std::to_string(i_Figure.Voxels.size()) + ",\n";
+    o += "  \"_shellCount\": " + std::to_string(i_Figure.shellCount) + ",\n";
     o += "  \"meshes\": [\n";
     for (std::size_t i = 0; i < i_Figure.meshes.size(); ++i)
     {

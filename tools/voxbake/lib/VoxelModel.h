@@ -57,7 +57,9 @@ struct VoxelModel
     int orderSign = -1;
     glm::dvec3 orderPoint{0.0};
 
-    double neighbourDistance = 1.5; // in voxel units
+    // In voxel edge lengths; 0 when the file gives none and the global configuration's value
+    // applies.
+    double neighbourDistance = 0.0;
 
     std::vector<PaletteEntry> palette;
     int width = 0;  // columns
