@@ -1,0 +1,109 @@
+#include "game/economy/Grinder.h"
+
+#include "game/economy/Coin.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelConfig.h"
+#include "game/flow/LevelManager.h"
+#include "game/track/TubePathNode.h"
+#include "game/track/VoxelDropper.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/tween/TweenEngine.h"
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/PoolManager.h"
+#include "sdk/core/StorageManager.h"
+
+namespace Voxloop
+{
+
+using TavroGamesSDKSlim::ePoolType;
+using TavroGamesSDKSlim::GameConfig;
+using TavroGamesSDKSlim::PoolManager;
+using TavroGamesSDKSlim::StorageManager;
+
+void Grinder::OnEnable()
+{
+    m_CoinCounter = 0.0f;
+    m_CoinVFXCounter = 0;
+    VoxelDropper::OnVoxelRechedToCoinPoint.Add<&Grinder::HandleVoxelReachedToCoinPoint>(this);
+}
+
+void Grinder::OnDisable()
+{
+    VoxelDropper::OnVoxelRechedToCoinPoint.Remove<&Grinder::HandleVoxelReachedToCoinPoint>(this);
+}
+
+void Grinder::RemapReferences(const vx::ReferenceMap& i_Map)
+{
+    i_Map.FixAll(FirstHitPoints);
+    i_Map.FixAll(TubePath);
+    i_Map.FixAll(EndPoints);
+    i_Map.Fix(ConstructionTargetCreationPosition);
+    i_Map.Fix(ConstructionTargetExitPosition);
+    i_Map.FixAll(m_CoinSpawnPoints);
+    i_Map.Fix(m_BottomCameraTarget);
+}
+
+// The grinder is part of its level's hierarchy; outside one (tools) the live
+// level stands in.
+Level* Grinder::OwningLevel() const
+{
+    for (vx::Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (Level* level = t->gameObject()->GetComponent<Level>())
+            return level;
+    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
+}
+
+void Grinder::Setup(vx::Transform* i_LevelEndTransform)
+{
+    MoveToPosition(i_LevelEndTransform);
+}
+
+void Grinder::MoveToPosition(vx::Transform* i_LevelEndTransform)
+{
+    if (!i_LevelEndTransform)
+        return;
+    vx::Transform* t = transform();
+    vx::World::Current().tweens().KillByTarget(t);
+    glm::vec3 target = t->Position();
+    // Only the height follows the track end: the grinder sinks as the loop grows
+    // downwards.
+    target.y = i_LevelEndTransform->Position().y;
+    m_MoveTween = vx::World::Current().tweens().Move(t, target, k_MoveSeconds).SetTarget(t);
+}
+
+void Grinder::HandleVoxelReachedToCoinPoint()
+{
+    m_CoinVFXCounter += 1;
+
+    Level* level = OwningLevel();
+    const LevelConfig* config = level ? level->GetLevelConfig() : nullptr;
+    const float perVoxel = config ? config->CoinForEachVoxel : -1.0f;
+    m_CoinCounter += perVoxel == -1.0f ? GameConfig::Instance()->GamePlay.CoinAmountForEachDrop : perVoxel;
+
+    // Strictly greater: a credit of exactly 1 waits for the next event.
+    const int income = level ? level->CurrentIncomeLevel : 1;
+    while (m_CoinCounter > 1.0f)
+    {
+        m_CoinCounter -= 1.0f;
+        StorageManager* storage = StorageManager::Instance();
+        storage->SetCoinsAmount(storage->CoinsAmount() + income);
+    }
+
+    if (m_CoinVFXCounter == k_EventsPerDecorativeCoin)
+    {
+        if (!m_CoinSpawnPoints.empty())
+        {
+            vx::Random& random = vx::World::Current().random();
+            const int index = random.Range(0, static_cast<int>(m_CoinSpawnPoints.size()));
+            m_SpawnPosition = m_CoinSpawnPoints[static_cast<std::size_t>(index)]->Position();
+            if (vx::GameObject* coin = PoolManager::Instance()->Dequeue(
+                    ePoolType::Coin, m_SpawnPosition, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f)))
+                if (Coin* c = coin->GetComponent<Coin>())
+                    c->Activate();
+        }
+        m_CoinVFXCounter = 0;
+    }
+}
+
+} // namespace Voxloop

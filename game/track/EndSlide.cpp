@@ -1,0 +1,39 @@
+#include "game/track/EndSlide.h"
+
+#include "platform/core/World.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace Voxloop
+{
+
+void EndSlide::RemapReferences(const vx::ReferenceMap& i_Map)
+{
+    i_Map.Fix(ExitPosition);
+    i_Map.Fix(m_SplineFollower);
+}
+
+void EndSlide::SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant)
+{
+    (void)i_IsInstant;
+    vx::SplineFollower* follower = m_SplineFollower.Get();
+    if (!follower || !i_Spline)
+        return;
+    follower->SetFollow(false);
+    follower->SetSpline(i_Spline);
+    i_Spline->Rebuild();
+    m_SlideTween.Kill();
+    m_SlideTween = vx::World::Current()
+                       .tweens()
+                       .Float(0.0f, 1.0f, k_SlideSeconds,
+                              [this](float i_Value)
+                              {
+                                  if (vx::SplineFollower* f = m_SplineFollower.Get())
+                                      f->SetFraction(i_Value);
+                              })
+                       .SetEase(vx::EaseType::Linear)
+                       .SetTarget(this);
+}
+
+} // namespace Voxloop

@@ -1,0 +1,179 @@
+#include "game/track/LoopPart.h"
+
+#include "game/track/TurretSpot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineMesh.h"
+#include "sdk/core/GameConfig.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Voxloop
+{
+
+using TavroGamesSDKSlim::GameConfig;
+
+void LoopPart::Awake()
+{
+    // A segment's tube is drawn only once the segment is switched on.
+    if (vx::SplineMesh* mesh = m_SplineMesh.Get())
+        mesh->SetClipRange(0.0f, 0.0f);
+}
+
+void LoopPart::RemapReferences(const vx::ReferenceMap& i_Map)
+{
+    i_Map.Fix(NextLoopPart);
+    i_Map.Fix(PreviousLoopPart);
+    i_Map.Fix(splineComputer);
+    i_Map.Fix(End);
+    i_Map.Fix(m_ModelsRoot);
+    i_Map.Fix(m_Start);
+    i_Map.Fix(m_SplineMesh);
+    i_Map.Fix(m_TurretsRoot);
+    i_Map.FixAll(m_Turrets);
+}
+
+void LoopPart::Activate(const std::string& i_ModelName)
+{
+    if (m_SplineMesh.Get())
+    {
+        SetTubeGrowth(0.0f);
+        StartCoroutine(GrowTube());
+    }
+    else
+    {
+        m_TubeGrowth = 1.0f;
+    }
+
+    if (m_ModelsRoot)
+    {
+        bool matched = false;
+        for (vx::Transform* child : m_ModelsRoot->Children())
+        {
+            const bool show = child->gameObject()->Name() == i_ModelName;
+            matched = matched || show;
+            child->gameObject()->SetActive(show);
+        }
+        if (!matched && m_ModelsRoot->ChildCount() > 0)
+            m_ModelsRoot->Child(0)->gameObject()->SetActive(true);
+    }
+
+    gameObject()->SetActive(true);
+    m_IsActive = true;
+
+    if (LoopPart* previous = PreviousLoopPart.Get())
+        previous->IsLast = false;
+    IsLast = true;
+
+    m_Turrets.clear();
+    if (m_TurretsRoot)
+    {
+        std::vector<TurretSpot*> shown;
+        m_TurretsRoot->gameObject()->GetComponentsInChildren<TurretSpot>(shown, false);
+        for (TurretSpot* turret : shown)
+            m_Turrets.emplace_back(turret);
+    }
+    for (auto& turret : m_Turrets)
+        turret->Deactivate();
+    for (int i = 0; i < m_InitialTurrets && i < static_cast<int>(m_Turrets.size()); ++i)
+        m_Turrets[static_cast<std::size_t>(i)]->Activate();
+}
+
+void LoopPart::Deactivate()
+{
+    gameObject()->SetActive(false);
+    m_IsActive = false;
+}
+
+void LoopPart::ConnectStartNode(vx::Transform* i_ConnectionNode, bool i_ShouldRotateStartNode)
+{
+    if (!m_Start)
+        return;
+    m_Start->SetParent(i_ConnectionNode, false);
+    m_Start->SetLocalPosition(glm::vec3(0.0f));
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    if (i_ShouldRotateStartNode)
+        rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    m_Start->SetLocalRotation(rotation);
+}
+
+TurretSpot* LoopPart::FindEmptyTurretSpot() const
+{
+    for (const auto& handle : m_Turrets)
+        if (TurretSpot* turret = handle.Get(); turret && !turret->IsActive())
+            return turret;
+    return nullptr;
+}
+
+bool LoopPart::IsThereAnEmptyTurretSpot() const
+{
+    return m_IsActive && FindEmptyTurretSpot() != nullptr;
+}
+
+void LoopPart::ActivateAvailableTurret()
+{
+    if (TurretSpot* turret = FindEmptyTurretSpot())
+        turret->Activate();
+}
+
+TurretSpot* LoopPart::GetFirstTurret() const
+{
+    return m_Turrets.empty() ? nullptr : m_Turrets.front().Get();
+}
+
+TurretSpot* LoopPart::GetLowestRankedTurret() const
+{
+    return GetLowestRankedTurret(static_cast<int>(GameConfig::Instance()->GamePlay.TurretLevels.size()));
+}
+
+TurretSpot* LoopPart::GetLowestRankedTurret(int i_TurretLevelCount) const
+{
+    int best = 1000;
+    TurretSpot* taken = nullptr;
+    for (const auto& handle : m_Turrets)
+    {
+        TurretSpot* turret = handle.Get();
+        if (!turret || !turret->gameObject()->ActiveInHierarchy())
+            continue;
+        const int level = turret->Level();
+        if (level >= i_TurretLevelCount)
+            continue;
+        if (level < best)
+        {
+            best = level;
+            taken = turret;
+        }
+    }
+    return taken;
+}
+
+void LoopPart::IncreaseTurretFireRate(float i_FireRateMultiplier)
+{
+    if (!m_IsActive)
+        return;
+    for (auto& handle : m_Turrets)
+        if (TurretSpot* turret = handle.Get())
+            turret->IncreaseFireRate(i_FireRateMultiplier);
+}
+
+vx::Task LoopPart::GrowTube()
+{
+    // Linear growth over one second of game time, one step per frame.
+    float elapsed = 0.0f;
+    while (elapsed < k_TubeGrowthSeconds)
+    {
+        co_await vx::Wait::NextFrame();
+        elapsed += vx::World::Current().time().deltaTime;
+        SetTubeGrowth(elapsed >= k_TubeGrowthSeconds ? 1.0f : elapsed / k_TubeGrowthSeconds);
+    }
+}
+
+void LoopPart::SetTubeGrowth(float i_Value)
+{
+    m_TubeGrowth = i_Value;
+    if (vx::SplineMesh* mesh = m_SplineMesh.Get())
+        mesh->SetClipRange(0.0f, i_Value);
+}
+
+} // namespace Voxloop
