@@ -1,6 +1,8 @@
 #include "platform/prefs/PrefsService.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace vx
 {
@@ -12,9 +14,13 @@ PrefsService::PrefsService()
 
 PrefsService::PrefsService(const std::string& i_DataDir, const PrefsStoreSettings& i_Settings)
 {
-    const std::string path = i_DataDir.empty() ? std::string(k_FileName) : i_DataDir + "/" + k_FileName;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::absolute(i_DataDir.empty() ? "." : i_DataDir, ec);
+    const std::string path = (dir / k_FileName).string();
     m_Persistent = m_Store.Open(path, &m_Error, i_Settings);
-    if (!m_Persistent)
+    if (m_Persistent)
+        m_DataDir = dir.lexically_normal().string();
+    else
     {
         std::fprintf(stderr, "%s; progress will not be saved in this run\n", m_Error.c_str());
         m_Store.OpenInMemory();

@@ -26,6 +26,8 @@ public:
     PrefsStore& Store() { return m_Store; }
     const PrefsStore& Store() const { return m_Store; }
     bool IsPersistent() const { return m_Persistent; }
+    // The absolute folder of the store file; empty for a store in memory.
+    const std::string& DataDir() const { return m_DataDir; }
     // Why the file could not be opened; empty when it was.
     const std::string& Error() const { return m_Error; }
 
@@ -35,6 +37,7 @@ public:
 private:
     PrefsStore m_Store;
     std::string m_Error;
+    std::string m_DataDir;
     bool m_Persistent = false;
 };
 
