@@ -719,3 +719,20 @@ TEST_F(TweenTest, TweensOnADestroyedTargetDieSilently)
     Frames(2);
     EXPECT_EQ(world.tweens().ActiveCount(), 0);
 }
+
+TEST_F(TweenTest, CompletingADelayedCallRunsItOnceAndKillingItDoesNot)
+{
+    int runs = 0, completes = 0;
+    Tween pending = Tweens::DelayedCall(
+                        2.0f, [&] { ++runs; }, true)
+                        .OnComplete([&] { ++completes; });
+    Tween dropped = Tweens::DelayedCall(2.0f, [&] { runs += 100; });
+    Frames(30);
+    pending.Complete();
+    dropped.Kill();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(completes, 1);
+    pending.Complete();
+    Frames(120);
+    EXPECT_EQ(runs, 1);
+}
