@@ -43,9 +43,11 @@ World::~World()
     for (GameObject* r : roots)
         Destroy(r);
     FlushDestroyed();
-    for (GameObject* t : m_TemplateRoots)
+    // DestroyNow takes each root out of m_TemplateRoots, so walk a detached list.
+    std::vector<GameObject*> templates;
+    templates.swap(m_TemplateRoots);
+    for (GameObject* t : templates)
         DestroyNow(t);
-    m_TemplateRoots.clear();
     m_Services.clear();
     m_Tweens.reset();
     EventRegistry::ClearAll();

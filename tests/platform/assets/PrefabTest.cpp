@@ -292,3 +292,27 @@ TEST_F(PrefabTest, LoadsByResourceNameOnceAndReportsAMissingNestedTemplateWhereI
 }
 
 } // namespace
+
+namespace
+{
+
+// A world that holds several templates (each loaded template is a root of its own) frees
+// every one of them exactly once as it goes.
+TEST(PrefabWorld, AWorldWithManyTemplatesTearsDownCleanly)
+{
+    std::vector<std::unique_ptr<vx::JsonDocument>> docs;
+    {
+        vx::World world;
+        for (int i = 0; i < 5; ++i)
+        {
+            const std::string name = "t" + std::to_string(i);
+            docs.push_back(std::make_unique<vx::JsonDocument>(
+                vx::JsonDocument::Parse(R"({"children": [{"name": "A"}, {"name": "B"}]})", name + ".json")));
+            vx::PrefabLibrary::Current().Build(name, *docs.back());
+        }
+        vx::PrefabLibrary::Current().Instantiate("t3");
+    }
+    SUCCEED();
+}
+
+} // namespace
