@@ -39,6 +39,7 @@ struct RenderStats
     std::uint32_t drawCalls = 0; // scene draws: one per non-empty mesh + material batch
     std::uint32_t instances = 0; // instances drawn by those calls
     std::uint64_t triangles = 0;
+    std::uint32_t shadowDrawCalls = 0;  // depth-only draws of the shadow map (GPU renderers)
     std::uint32_t overlayDrawCalls = 0; // 2D draws (a new one whenever the texture changes)
     std::uint32_t overlayCommands = 0;
     std::uint32_t submits = 0;

@@ -91,6 +91,8 @@ bool ParticleBurst::Step(float i_Delta)
 
 std::uint32_t ParticleBurst::WriteInstances(InstanceData* o_Out, const glm::quat& i_CameraRotation) const
 {
+    // A quad faces its +Z; turned half about Y it faces back at the camera.
+    const glm::quat facing = i_CameraRotation * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
     std::uint32_t n = 0;
     for (const Particle& p : m_Particles)
     {
@@ -98,7 +100,7 @@ std::uint32_t ParticleBurst::WriteInstances(InstanceData* o_Out, const glm::quat
         InstanceData& out = o_Out[n++];
         out.position = p.position;
         out.scale = glm::vec3(m_Settings.sizeStart + (m_Settings.sizeEnd - m_Settings.sizeStart) * t);
-        out.rotation = m_Settings.billboard ? i_CameraRotation : glm::angleAxis(p.angle, p.spinAxis);
+        out.rotation = m_Settings.billboard ? facing : glm::angleAxis(p.angle, p.spinAxis);
         out.color = m_Settings.colorStart + (m_Settings.colorEnd - m_Settings.colorStart) * t;
     }
     return n;

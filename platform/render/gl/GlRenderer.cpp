@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -87,7 +88,24 @@ uniform vec3 u_LightColor[4]; // colour x intensity
 uniform vec3 u_CameraPos;
 uniform vec4 u_Fog;           // x: 0 off, 1 linear, 2 exp, 3 exp2; y: start; z: end; w: density
 uniform vec3 u_FogColor;
+uniform highp sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix;
+uniform int u_ShadowLight;    // index of the light casting shadows, -1 for none
+uniform vec2 u_ShadowParams;  // x: normal offset (world units), y: filter radius (shadow map uv)
 out vec4 o_Color;
+float ShadowAt(vec3 n)
+{
+    vec4 sp = u_ShadowMatrix * vec4(v_WorldPos + n * u_ShadowParams.x, 1.0);
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+        return 1.0;
+    float r = u_ShadowParams.y;
+    float s = texture(u_ShadowMap, vec3(p.xy + vec2(-r, -r), p.z));
+    s += texture(u_ShadowMap, vec3(p.xy + vec2(r, -r), p.z));
+    s += texture(u_ShadowMap, vec3(p.xy + vec2(-r, r), p.z));
+    s += texture(u_ShadowMap, vec3(p.xy + vec2(r, r), p.z));
+    return s * 0.25;
+}
 void main()
 {
     vec4 base = u_Color * v_Color;
@@ -104,17 +122,20 @@ void main()
         vec3 view = normalize(u_CameraPos - v_WorldPos);
         vec3 diffuse = vec3(0.0);
         vec3 specular = vec3(0.0);
+        float shadow = u_ShadowLight >= 0 ? ShadowAt(n) : 1.0;
         for (int i = 0; i < 4; ++i)
         {
             if (i >= u_LightCount)
                 break;
             vec3 l = u_LightDir[i];
             float ndl = dot(n, l);
+            // Shadowed parts keep a little of the light, so shadows read as soft, not black.
+            float lit = i == u_ShadowLight ? mix(0.35, 1.0, shadow) : 1.0;
             // Wrapped diffuse: light reaches a little past the terminator, for a soft look.
-            diffuse += u_LightColor[i] * clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+            diffuse += u_LightColor[i] * clamp((ndl + 0.3) / 1.3, 0.0, 1.0) * lit;
             vec3 h = normalize(l + view);
             float s = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, u_Gloss)) * u_Gloss * 0.45;
-            specular += u_LightColor[i] * s * step(0.0, ndl);
+            specular += u_LightColor[i] * s * step(0.0, ndl) * (i == u_ShadowLight ? shadow : 1.0);
         }
         color = base.rgb * (ambient + diffuse) + specular;
         vec2 e = abs(v_FaceUv - 0.5) * 2.0;
@@ -161,10 +182,37 @@ void main()
 }
 )";
 
+// Depth only, from the light: the instance transform of the scene shader.
+const char* k_ShadowVs = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 4) in vec3 i_Position;
+layout(location = 5) in vec3 i_Scale;
+layout(location = 6) in vec4 i_Rotation;
+uniform mat4 u_LightViewProj;
+vec3 Rotate(vec4 q, vec3 v)
+{
+    vec3 t = 2.0 * cross(q.xyz, v);
+    return v + q.w * t + cross(q.xyz, t);
+}
+void main()
+{
+    gl_Position = u_LightViewProj * vec4(Rotate(i_Rotation, a_Position * i_Scale) + i_Position, 1.0);
+}
+)";
+
+const char* k_ShadowFs = R"(#version 300 es
+void main()
+{
+}
+)";
+
+constexpr int k_ShadowMapSize = 2048;
+
 struct SceneUniforms
 {
     GLint viewProj, mainTexST, color, emission, gloss, edgeDarken, lit, hasTex, mainTex;
     GLint ambSky, ambEquator, ambGround, lightCount, lightDir, lightColor, cameraPos, fog, fogColor;
+    GLint shadowMap, shadowMatrix, shadowLight, shadowParams;
 };
 
 bool StartsWith(const char* i_Text, const char* i_Prefix)
@@ -193,6 +241,9 @@ struct GlRenderer::Impl
     GLuint backgroundProgram = 0;
     GLint bgTop = -1, bgBottom = -1;
     GLuint emptyVao = 0;
+    GLuint shadowProgram = 0;
+    GLint shadowViewProj = -1;
+    GLuint shadowFbo = 0, shadowMap = 0;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0; // bytes
 
@@ -214,6 +265,14 @@ struct GlRenderer::Impl
     bool CreateTargets(const glm::ivec2& i_Size);
     void DrawBackground(const CameraData& i_Camera);
     void DrawScene(const RenderFrame& i_Frame);
+    void UploadInstances(const RenderFrame& i_Frame);
+    void AimInstances(const DrawBatch& i_Batch);
+    bool DrawIndexed(const GpuMesh& i_Mesh, const DrawBatch& i_Batch, std::uint32_t& o_Count);
+    // Renders the shadow map of light i_Light and returns its texture matrix; false when
+    // nothing casts a shadow in view.
+    bool DrawShadowMap(const RenderFrame& i_Frame, const DirectionalLightData& i_Light, glm::mat4& o_Matrix,
+                       float& o_TexelWorld);
+    bool CreateShadowMap();
 };
 
 void GlRenderer::Impl::DestroyTargets()
@@ -288,6 +347,198 @@ void GlRenderer::Impl::DrawBackground(const CameraData& i_Camera)
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::Impl::UploadInstances(const RenderFrame& i_Frame)
+{
+    // Every instance of the frame at once; batches address their slice.
+    const auto& instances = i_Frame.Instances();
+    const std::size_t bytes = instances.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (bytes > instanceCapacity)
+        instanceCapacity = std::max(bytes + bytes / 2, std::size_t(64 * 1024));
+    // Fresh storage each frame (orphaning), so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void GlRenderer::Impl::AimInstances(const DrawBatch& i_Batch)
+{
+    // GLES 3.0 has no base instance: the instance attributes point at the batch's slice.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = sizeof(InstanceData);
+    const std::size_t base = static_cast<std::size_t>(i_Batch.firstInstance) * sizeof(InstanceData);
+    auto at = [base](std::size_t i_Offset)
+    {
+        return reinterpret_cast<const void*>(base + i_Offset);
+    };
+    glVertexAttribPointer(GlResourceCache::k_AttrInstancePosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, position)));
+    glVertexAttribPointer(GlResourceCache::k_AttrInstanceScale, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, scale)));
+    glVertexAttribPointer(GlResourceCache::k_AttrInstanceRotation, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, rotation)));
+    glVertexAttribPointer(GlResourceCache::k_AttrInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, color)));
+}
+
+bool GlRenderer::Impl::DrawIndexed(const GpuMesh& i_Mesh, const DrawBatch& i_Batch, std::uint32_t& o_Count)
+{
+    const std::uint32_t first = std::min(i_Batch.firstIndex, i_Mesh.indexCount);
+    std::uint32_t count = i_Batch.indexCount ? std::min(i_Batch.indexCount, i_Mesh.indexCount - first)
+                                             : i_Mesh.indexCount - first;
+    count -= count % 3;
+    o_Count = count;
+    if (count == 0)
+        return false;
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(i_Batch.instanceCount));
+    return true;
+}
+
+bool GlRenderer::Impl::CreateShadowMap()
+{
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowMapSize, k_ShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool GlRenderer::Impl::DrawShadowMap(const RenderFrame& i_Frame, const DirectionalLightData& i_Light,
+                                     glm::mat4& o_Matrix, float& o_TexelWorld)
+{
+    const RenderResources& res = *i_Frame.resources;
+    const float dirLength = glm::length(i_Light.direction);
+    if (dirLength < 1e-6f)
+        return false;
+    const glm::vec3 dir = i_Light.direction / dirLength;
+
+    // The region worth shadowing: what the camera sees up to where fog or distance ends.
+    const CameraData& cam = i_Frame.camera;
+    float reach = std::min(cam.farClip, 150.0f);
+    if (i_Frame.environment.fog.enabled && i_Frame.environment.fog.mode == eFogMode::Linear)
+        reach = std::min(reach, std::max(i_Frame.environment.fog.end, cam.nearClip + 1.0f));
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y));
+    const glm::mat4 invViewProj = glm::inverse(
+        glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClip, reach) * cam.View());
+    glm::vec3 viewLo(1e30f), viewHi(-1e30f);
+    if (cam.projection == eProjection::Orthographic)
+    {
+        const glm::mat4 inv = glm::inverse(cam.Projection(aspect) * cam.View());
+        for (int i = 0; i < 8; ++i)
+        {
+            glm::vec4 c = inv * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+            c /= c.w;
+            viewLo = glm::min(viewLo, glm::vec3(c));
+            viewHi = glm::max(viewHi, glm::vec3(c));
+        }
+    }
+    else
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            glm::vec4 c = invViewProj * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+            c /= c.w;
+            viewLo = glm::min(viewLo, glm::vec3(c));
+            viewHi = glm::max(viewHi, glm::vec3(c));
+        }
+    }
+
+    // What casts: opaque instances, as spheres around their position.
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    const auto& instances = i_Frame.Instances();
+    for (const DrawBatch& b : i_Frame.Batches())
+    {
+        const Material* mat = res.Material(b.material);
+        if (b.instanceCount == 0 || (mat && mat->BlendMode() != eBlendMode::Opaque))
+            continue;
+        const GpuMesh* mesh = cache.Mesh(res, b.mesh);
+        if (!mesh)
+            continue;
+        for (std::uint32_t i = 0; i < b.instanceCount; ++i)
+        {
+            const InstanceData& inst = instances[b.firstInstance + i];
+            const glm::vec3 s = glm::abs(inst.scale);
+            const float r = mesh->radius * std::max(s.x, std::max(s.y, s.z));
+            lo = glm::min(lo, inst.position - glm::vec3(r));
+            hi = glm::max(hi, inst.position + glm::vec3(r));
+        }
+    }
+    lo = glm::max(lo, viewLo);
+    hi = glm::min(hi, viewHi);
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z)
+        return false;
+
+    // An orthographic box around that region, seen along the light. Its size and centre are
+    // snapped to shadow texels, so moving figures do not make shadow edges crawl.
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const float radius = std::ceil(glm::length(hi - lo) * 0.5f + 0.5f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightRot = glm::lookAt(glm::vec3(0.0f), dir, up);
+    glm::vec3 lc = glm::vec3(lightRot * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(k_ShadowMapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-lc.x, -lc.y, 0.0f)) * lightRot;
+    // Casters up to a box-length towards the light still throw shadows into the region.
+    const glm::mat4 proj =
+        glm::ortho(-radius, radius, -radius, radius, -lc.z - 3.0f * radius, -lc.z + radius);
+    const glm::mat4 lightViewProj = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, k_ShadowMapSize, k_ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const DrawBatch& b : i_Frame.Batches())
+    {
+        const Material* mat = res.Material(b.material);
+        if (b.instanceCount == 0 || (mat && mat->BlendMode() != eBlendMode::Opaque))
+            continue;
+        const GpuMesh* mesh = cache.Mesh(res, b.mesh);
+        if (!mesh)
+            continue;
+        glBindVertexArray(mesh->vao);
+        AimInstances(b);
+        std::uint32_t count = 0;
+        if (DrawIndexed(*mesh, b, count))
+            ++current.shadowDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, TargetFbo());
+    glViewport(0, 0, size.x, size.y);
+
+    const glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0),
+                         glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    o_Matrix = bias * lightViewProj;
+    o_TexelWorld = texel;
+    return true;
+}
+
 void GlRenderer::Impl::DrawScene(const RenderFrame& i_Frame)
 {
     const RenderResources* res = i_Frame.resources;
@@ -299,24 +550,27 @@ void GlRenderer::Impl::DrawScene(const RenderFrame& i_Frame)
         lastResources = res;
         destroyStamp = res->DestroyStamp();
     }
-
-    // Upload every instance of the frame at once; batches address their slice.
-    const auto& instances = i_Frame.Instances();
-    const std::size_t bytes = instances.size() * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (bytes > instanceCapacity)
-    {
-        instanceCapacity = std::max(bytes + bytes / 2, std::size_t(64 * 1024));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    else
-    {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    UploadInstances(i_Frame);
     cache.SetInstanceBuffer(instanceBuffer);
+
+    // The first light (of those the shader takes) that casts shadows gets a shadow map.
+    int shadowLight = -1;
+    glm::mat4 shadowMatrix(1.0f);
+    float shadowTexel = 0.0f;
+    float shadowFilter = 0.0f;
+    for (std::size_t i = 0; i < i_Frame.lights.size() && i < RenderFrame::k_MaxLights; ++i)
+    {
+        const DirectionalLightData& l = i_Frame.lights[i];
+        if (l.shadows == eShadowMode::None || l.intensity <= 0.0f)
+            continue;
+        if (shadowFbo && DrawShadowMap(i_Frame, l, shadowMatrix, shadowTexel))
+        {
+            shadowLight = static_cast<int>(i);
+            shadowFilter =
+                (l.shadows == eShadowMode::Soft ? 1.5f : 0.6f) / static_cast<float>(k_ShadowMapSize);
+        }
+        break;
+    }
 
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y));
     const glm::mat4 viewProj = i_Frame.camera.Projection(aspect) * i_Frame.camera.View();
@@ -346,12 +600,17 @@ void GlRenderer::Impl::DrawScene(const RenderFrame& i_Frame)
         glUniform3fv(u.lightDir, lightCount, glm::value_ptr(dirs[0]));
         glUniform3fv(u.lightColor, lightCount, glm::value_ptr(colors[0]));
     }
+    glUniform1i(u.shadowLight, shadowLight);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform2f(u.shadowParams, shadowTexel * 1.5f, shadowFilter);
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
     const FogSettings& fog = i_Frame.environment.fog;
     const float fogMode = !fog.enabled                        ? 0.0f
                           : fog.mode == eFogMode::Linear      ? 1.0f
                           : fog.mode == eFogMode::Exponential ? 2.0f
                                                               : 3.0f;
-    glUniform4f(u.fog, fogMode, fog.start, fog.end, fog.density);
     glUniform3fv(u.fogColor, 1, glm::value_ptr(fog.color));
     glUniform1i(u.mainTex, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -416,32 +675,10 @@ void GlRenderer::Impl::DrawScene(const RenderFrame& i_Frame)
         }
 
         glBindVertexArray(mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const GLsizei stride = sizeof(InstanceData);
-        const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
-        auto at = [base](std::size_t i_Offset)
-        {
-            return reinterpret_cast<const void*>(base + i_Offset);
-        };
-        glVertexAttribPointer(GlResourceCache::k_AttrInstancePosition, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(InstanceData, position)));
-        glVertexAttribPointer(GlResourceCache::k_AttrInstanceScale, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(InstanceData, scale)));
-        glVertexAttribPointer(GlResourceCache::k_AttrInstanceRotation, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(InstanceData, rotation)));
-        glVertexAttribPointer(GlResourceCache::k_AttrInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(InstanceData, color)));
-
-        std::uint32_t first = std::min(b.firstIndex, mesh->indexCount);
-        std::uint32_t count =
-            b.indexCount ? std::min(b.indexCount, mesh->indexCount - first) : mesh->indexCount - first;
-        count -= count % 3;
-        if (count == 0)
+        AimInstances(b);
+        std::uint32_t count = 0;
+        if (!DrawIndexed(*mesh, b, count))
             continue;
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(b.instanceCount));
         ++current.drawCalls;
         current.instances += b.instanceCount;
         current.triangles += static_cast<std::uint64_t>(count / 3) * b.instanceCount;
@@ -531,11 +768,23 @@ bool GlRenderer::Init(const RendererConfig& i_Config, std::string& o_Error)
     {
         return glGetUniformLocation(m->sceneProgram, i_Name);
     };
-    m->u = SceneUniforms{loc("u_ViewProj"),   loc("u_MainTexST"),  loc("u_Color"),      loc("u_Emission"),
-                         loc("u_Gloss"),      loc("u_EdgeDarken"), loc("u_Lit"),        loc("u_HasTex"),
-                         loc("u_MainTex"),    loc("u_AmbSky"),     loc("u_AmbEquator"), loc("u_AmbGround"),
-                         loc("u_LightCount"), loc("u_LightDir"),   loc("u_LightColor"), loc("u_CameraPos"),
-                         loc("u_Fog"),        loc("u_FogColor")};
+    m->u =
+        SceneUniforms{loc("u_ViewProj"),    loc("u_MainTexST"),   loc("u_Color"),      loc("u_Emission"),
+                      loc("u_Gloss"),       loc("u_EdgeDarken"),  loc("u_Lit"),        loc("u_HasTex"),
+                      loc("u_MainTex"),     loc("u_AmbSky"),      loc("u_AmbEquator"), loc("u_AmbGround"),
+                      loc("u_LightCount"),  loc("u_LightDir"),    loc("u_LightColor"), loc("u_CameraPos"),
+                      loc("u_Fog"),         loc("u_FogColor"),    loc("u_ShadowMap"),  loc("u_ShadowMatrix"),
+                      loc("u_ShadowLight"), loc("u_ShadowParams")};
+    m->shadowProgram = BuildGlProgram("shadow", k_ShadowVs, k_ShadowFs, err);
+    if (!m->shadowProgram)
+        return fail(err);
+    m->shadowViewProj = glGetUniformLocation(m->shadowProgram, "u_LightViewProj");
+    if (!m->CreateShadowMap())
+    {
+        // Scenes still draw, only without shadows.
+        glDeleteFramebuffers(1, &m->shadowFbo);
+        m->shadowFbo = 0;
+    }
     m->bgTop = glGetUniformLocation(m->backgroundProgram, "u_Top");
     m->bgBottom = glGetUniformLocation(m->backgroundProgram, "u_Bottom");
     glGenVertexArrays(1, &m->emptyVao);
@@ -573,6 +822,12 @@ void GlRenderer::Shutdown()
             glDeleteProgram(m->sceneProgram);
         if (m->backgroundProgram)
             glDeleteProgram(m->backgroundProgram);
+        if (m->shadowProgram)
+            glDeleteProgram(m->shadowProgram);
+        if (m->shadowFbo)
+            glDeleteFramebuffers(1, &m->shadowFbo);
+        if (m->shadowMap)
+            glDeleteTextures(1, &m->shadowMap);
         if (m->emptyVao)
             glDeleteVertexArrays(1, &m->emptyVao);
         if (m->instanceBuffer)

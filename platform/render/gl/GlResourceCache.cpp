@@ -5,6 +5,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace vx
@@ -86,6 +90,10 @@ void GlResourceCache::Upload(GpuMesh& io_Mesh, const MeshData& i_Data)
                  i_Data.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     io_Mesh.indexCount = static_cast<std::uint32_t>(i_Data.indices.size());
+    float r2 = 0.0f;
+    for (const glm::vec3& p : i_Data.positions)
+        r2 = std::max(r2, glm::dot(p, p));
+    io_Mesh.radius = std::sqrt(r2);
 }
 
 const GpuMesh* GlResourceCache::Mesh(const RenderResources& i_Resources, MeshId i_Id)

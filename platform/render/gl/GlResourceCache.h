@@ -21,6 +21,7 @@ struct GpuMesh
     unsigned indexBuffer = 0;
     std::uint32_t indexCount = 0;
     std::uint64_t revision = 0;
+    float radius = 0.0f; // farthest vertex from the mesh origin (shadow bounds)
 };
 
 class GlResourceCache

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSystem.h"
@@ -108,6 +109,7 @@ protected:
         Light* light = sun->AddComponent<Light>();
         light->SetColor(glm::vec4(1.0f, 0.95f, 0.86f, 1.0f));
         light->SetIntensity(0.8f);
+        light->SetShadows(eShadowMode::Hard);
         sun->transform()->SetEuler(glm::vec3(50.0f, 35.0f, 0.0f));
 
         const MaterialId voxelMat = res.CreateMaterial("Voxel");
@@ -158,6 +160,33 @@ protected:
         m_DonutCenter = glm::vec3(0.0f, 1.0f, 0.0f);
         m_DonutRing = glm::vec3(5.2f * 0.5f, 1.8f, 0.0f);
 
+        // A burst of confetti cubes and one of camera-facing sparks above the donut.
+        const MaterialId confettiMat = res.CreateMaterial("Confetti");
+        res.Material(confettiMat)->SetFloat(k_PropEdgeDarken, 0.15f);
+        GameObject* fx = io_World.CreateObject("Confetti");
+        fx->transform()->SetPosition(glm::vec3(-2.5f, 4.0f, 0.0f));
+        m_Confetti = fx->AddComponent<ParticleEmitter>();
+        ParticleBurstSettings& confetti = m_Confetti->Settings();
+        confetti.count = 40;
+        confetti.material = confettiMat;
+        confetti.colorStart = confetti.colorEnd = ColorFromBytes(120, 220, 140);
+        confetti.sizeStart = confetti.sizeEnd = 0.3f;
+        confetti.speedMin = 2.0f;
+        confetti.speedMax = 4.0f;
+        confetti.gravity = glm::vec3(0.0f, -2.0f, 0.0f);
+        confetti.lifetimeMin = confetti.lifetimeMax = 10.0f;
+        const MaterialId sparkMat = res.CreateMaterial("Spark", eShader::Unlit);
+        res.Material(sparkMat)->SetBlendMode(eBlendMode::Transparent);
+        GameObject* sparks = io_World.CreateObject("Sparks");
+        sparks->transform()->SetPosition(glm::vec3(2.5f, 4.0f, 0.0f));
+        m_Sparks = sparks->AddComponent<ParticleEmitter>();
+        ParticleBurstSettings& spark = m_Sparks->Settings();
+        spark = confetti;
+        spark.mesh = RenderResources::k_QuadMesh;
+        spark.material = sparkMat;
+        spark.billboard = true;
+        spark.colorStart = spark.colorEnd = ColorFromBytes(255, 200, 90, 200);
+
         // The progress ring: a white disc texture.
         TextureData disc;
         disc.width = disc.height = 64;
@@ -185,6 +214,8 @@ protected:
     GlRenderer m_Renderer;
     HudOverlay m_Hud;
     Camera* m_Camera = nullptr;
+    ParticleEmitter* m_Confetti = nullptr;
+    ParticleEmitter* m_Sparks = nullptr;
     glm::vec3 m_DonutCenter{0.0f};
     glm::vec3 m_DonutRing{0.0f};
     const glm::vec4 m_SkyTop = ColorFromBytes(120, 186, 240);
@@ -198,12 +229,14 @@ TEST_F(GlRendererTest, RendersLitFoggedVoxelsAndCaptionIntoPng)
     RenderSystem system(world, &m_Renderer);
     system.AddOverlaySource(&m_Hud);
     world.AddSystem(&system);
-    world.Frame(1.0f / 60.0f);
-    world.Frame(1.0f / 60.0f);
+    m_Confetti->Play();
+    m_Sparks->Play();
+    for (int i = 0; i < 12; ++i)
+        world.Frame(1.0f / 60.0f);
 
-    // Floor tiles and voxels: two batches, whatever their instance counts.
+    // Floor tiles, voxels, confetti and sparks: four batches, whatever their instance counts.
     const RenderStats& stats = m_Renderer.Stats();
-    EXPECT_EQ(stats.drawCalls, 2u);
+    EXPECT_EQ(stats.drawCalls, 4u);
     EXPECT_GT(stats.instances, 500u);
     EXPECT_EQ(stats.overlayDrawCalls, 2u); // panel and caption share the atlas; the ring has its texture
 
