@@ -24,7 +24,7 @@ public:
     // Destroys every object under the level area.
     void ClearLevelArea();
     // The level created by the last LoadCurentLevel.
-    Level* CurrentLevel() const { return m_CurrentLevel.Get(); }
+    Level* CurrentLevel() const;
     void SetCurrentLevel(Level*) {} // read-only: the loader alone decides
 
     // Index into a level list of i_ListLength entries for level number i_Level: the number

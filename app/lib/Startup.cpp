@@ -1,0 +1,33 @@
+#include "app/lib/Startup.h"
+
+#include "game/flow/ConfigurationCheck.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/Prefab.h"
+#include "platform/core/World.h"
+#include "platform/json/AssetError.h"
+
+namespace Voxloop
+{
+
+bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::string& o_Error)
+{
+    try
+    {
+        vx::AssetStore& store = io_World.Service<vx::AssetStore>();
+        if (!i_AssetsDir.empty())
+            store.SetRoot(i_AssetsDir);
+        ValidateAllConfiguration(store);
+        // Templates are built now too: a broken figure or level template stops the start.
+        for (const std::string& name : ConfigurationAssetNames(store))
+            if (store.Exists(name))
+                vx::PrefabLibrary::Current().Template(name);
+        return true;
+    }
+    catch (const vx::AssetError& e)
+    {
+        o_Error = e.what();
+        return false;
+    }
+}
+
+} // namespace Voxloop

@@ -1,0 +1,235 @@
+#include "FlowFixture.h"
+
+#include "platform/tween/Tweens.h"
+#include "sdk/ads/AdsManagerBase.h"
+#include "sdk/core/TweenIds.h"
+#include "sdk/services/AnalyticsManagerBase.h"
+
+#include <vector>
+
+using namespace TavroGamesSDKSlim;
+using VoxloopTest::FlowFixture;
+
+namespace
+{
+using GameManagerTest = FlowFixture;
+} // namespace
+
+TEST_F(GameManagerTest, FreshInstallStartsAtLevelOneAndRelaunchResumesAfterTheLastCompleted)
+{
+    Launch();
+    EXPECT_EQ(Storage()->CurrentLevel(), 1);
+    EXPECT_EQ(GM()->GameState, eGameState::Idle);
+    EXPECT_TRUE(Menus()->IsScreenOpened("Screen_Welcome"));
+    for (int level = 1; level <= 3; ++level)
+    {
+        GM()->StartGame();
+        GM()->LevelCompleted();
+        EXPECT_EQ(Storage()->CurrentLevel(), level + 1);
+        GM()->ResetGame();
+    }
+    Launch();
+    EXPECT_EQ(Storage()->CurrentLevel(), 4);
+    EXPECT_EQ(Storage()->HighScoreLevel(), 4);
+}
+
+TEST_F(GameManagerTest, CompletedScreenOpensBeforeTheLevelNumberRises)
+{
+    Launch();
+    int levelSeenByScreen = 0;
+    // The screen opens inside LevelCompleted; the number it sees is the level just played.
+    GameManagerBase::OnLevelCompleted.AddFn([&] { levelSeenByScreen = Storage()->CurrentLevel(); });
+    GM()->StartGame();
+    GM()->LevelCompleted();
+    EXPECT_EQ(levelSeenByScreen, 1);
+    EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelCompleted"));
+    EXPECT_EQ(GM()->GameState, eGameState::Finished);
+    EXPECT_EQ(Storage()->GameWonSessionAttempts(), 1);
+}
+
+TEST_F(GameManagerTest, PrevLevelAtLevelOneStaysAndRelaunchResumesAtHighScore)
+{
+    Launch();
+    GM()->SimulatePrevLevel();
+    EXPECT_EQ(Storage()->CurrentLevel(), 1);
+    GM()->SimulateNextLevel();
+    GM()->SimulateNextLevel();
+    EXPECT_EQ(Storage()->CurrentLevel(), 3);
+    GM()->SimulatePrevLevel();
+    EXPECT_EQ(Storage()->CurrentLevel(), 2);
+    Launch();
+    EXPECT_EQ(Storage()->CurrentLevel(), 3) << "play resumes at the highest level reached";
+}
+
+TEST_F(GameManagerTest, ReviveThenFailureGoesToNoContinue)
+{
+    Launch();
+    GM()->StartGame();
+    ASSERT_EQ(GM()->MaxContinueAmount(), 1);
+    GM()->GameOver(false);
+    EXPECT_EQ(GM()->GameState, eGameState::GamePreOver);
+    EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelFailedwithRevive"));
+    GM()->LevelContinue();
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+    EXPECT_EQ(GM()->CurrContinueAmount, 1);
+    int noContinue = 0;
+    GameManagerBase::OnLevelFailedNoContinue.AddFn([&] { ++noContinue; });
+    GM()->GameOver(false);
+    EXPECT_EQ(noContinue, 1);
+    EXPECT_EQ(Storage()->GameOverSessionAttempts(), 1);
+}
+
+TEST_F(GameManagerTest, DecliningTheReviveResetsWithoutTheFailedScreen)
+{
+    Launch([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = false; });
+    GM()->StartGame();
+    GM()->GameOver(false); // revive screen open
+    int resets = 0;
+    GameManagerBase::OnGameReset.AddFn([&] { ++resets; });
+    GM()->GameOver(true); // the player declines
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(GM()->GameState, eGameState::Idle);
+    for (const std::string& s : Menus()->OpenHistory())
+        EXPECT_NE(s, "Screen_LevelFailed");
+}
+
+TEST_F(GameManagerTest, FailedScreenAfterReviveWhenConfigured)
+{
+    Launch([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = true; });
+    GM()->StartGame();
+    GM()->GameOver(false);
+    GM()->GameOver(true);
+    EXPECT_EQ(GM()->GameState, eGameState::GameOver);
+    EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelFailed"));
+}
+
+TEST_F(GameManagerTest, MaxContinueZeroFailsWithoutRevive)
+{
+    Launch();
+    GM()->SetMaxContinueAmount(0);
+    GM()->StartGame();
+    GM()->GameOver(false);
+    EXPECT_NE(GM()->GameState, eGameState::GamePreOver);
+    // The developer revive forces one continue back.
+    GM()->SimulateLevelFailedWithRevive();
+    EXPECT_EQ(GM()->MaxContinueAmount(), 1);
+    EXPECT_EQ(GM()->GameState, eGameState::GamePreOver);
+}
+
+TEST_F(GameManagerTest, BypassWelcomeStartsEveryLoadedLevel)
+{
+    Launch([] { Config().Menus.BypassWelcomeScreen = true; });
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+    EXPECT_FALSE(Menus()->IsScreenOpened("Screen_Welcome"));
+    int started = 0;
+    GameManagerBase::OnLevelStarted.AddFn([&] { ++started; });
+    GM()->LevelCompleted();
+    GM()->ResetGame();
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+    GM()->SimulateResetLevel();
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+    EXPECT_EQ(started, 2);
+}
+
+TEST_F(GameManagerTest, ReservedTweenIdsSurviveReset)
+{
+    Launch();
+    vx::Transform* t = m_World->CreateObject("tweened")->transform();
+    vx::Tweens::Move(t, glm::vec3(10, 0, 0), 100.0f).SetId(TweenIds::NoKillOnReset);
+    vx::Tweens::Move(t, glm::vec3(10, 0, 0), 100.0f).SetId(TweenIds::Example);
+    vx::Tweens::Move(t, glm::vec3(10, 0, 0), 100.0f).SetId(TweenIds::Default);
+    GM()->ResetGame();
+    EXPECT_TRUE(vx::Tweens::IsTweeningById(TweenIds::NoKillOnReset));
+    EXPECT_TRUE(vx::Tweens::IsTweeningById(TweenIds::Example));
+    EXPECT_FALSE(vx::Tweens::IsTweeningById(TweenIds::Default));
+}
+
+TEST_F(GameManagerTest, ScreenChangeIsRaisedOncePerChange)
+{
+    Launch();
+    std::vector<std::pair<int, int>> seen;
+    GameManagerBase::OnScreenChanged.AddFn([&](int w, int h) { seen.emplace_back(w, h); });
+    Step(3);
+    m_World->screen().width = 800;
+    Step(3);
+    m_World->screen().height = 600;
+    Step(3);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{800, 1920}, {800, 600}}));
+}
+
+TEST_F(GameManagerTest, PauseAndUnpauseChangeStateOnlyFromTheirStatesButAlwaysAnnounce)
+{
+    Launch();
+    int pauses = 0, resumes = 0;
+    GameManagerBase::OnGamePause.AddFn([&] { ++pauses; });
+    GameManagerBase::OnGameUnPause.AddFn([&] { ++resumes; });
+    GM()->PauseGame(); // Idle: no change
+    EXPECT_EQ(GM()->GameState, eGameState::Idle);
+    GM()->StartGame();
+    GM()->PauseGame();
+    EXPECT_EQ(GM()->GameState, eGameState::Paused);
+    GM()->LevelCompleted(); // accepted from any state
+    EXPECT_EQ(GM()->GameState, eGameState::Finished);
+    GM()->UnPauseGame();
+    EXPECT_EQ(GM()->GameState, eGameState::Finished);
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(resumes, 1);
+}
+
+// The transitions table: every operation from a state it does not check.
+TEST_F(GameManagerTest, TransitionsTable)
+{
+    struct Row
+    {
+        const char* name;
+        void (*prepare)(GameManagerBase*);
+        void (*op)(GameManagerBase*);
+        eGameState expected;
+    };
+    const Row rows[] = {
+        {"start", [](GameManagerBase*) {}, [](GameManagerBase* g) { g->StartGame(); }, eGameState::Playing},
+        {"pause from playing", [](GameManagerBase* g) { g->StartGame(); },
+         [](GameManagerBase* g) { g->PauseGame(); }, eGameState::Paused},
+        {"unpause from paused",
+         [](GameManagerBase* g)
+         {
+             g->StartGame();
+             g->PauseGame();
+         },
+         [](GameManagerBase* g) { g->UnPauseGame(); }, eGameState::Playing},
+        {"complete from paused",
+         [](GameManagerBase* g)
+         {
+             g->StartGame();
+             g->PauseGame();
+         },
+         [](GameManagerBase* g) { g->LevelCompleted(); }, eGameState::Finished},
+        {"fail with continue", [](GameManagerBase* g) { g->StartGame(); },
+         [](GameManagerBase* g) { g->GameOver(false); }, eGameState::GamePreOver},
+        {"continue from pre-over",
+         [](GameManagerBase* g)
+         {
+             g->StartGame();
+             g->GameOver(false);
+         },
+         [](GameManagerBase* g) { g->LevelContinue(); }, eGameState::Playing},
+        {"reset from finished",
+         [](GameManagerBase* g)
+         {
+             g->StartGame();
+             g->LevelCompleted();
+         },
+         [](GameManagerBase* g) { g->ResetGame(); }, eGameState::Idle},
+        {"reset level from playing", [](GameManagerBase* g) { g->StartGame(); },
+         [](GameManagerBase* g) { g->ResetLevel(); }, eGameState::Idle},
+        {"forced failure", [](GameManagerBase* g) { g->StartGame(); },
+         [](GameManagerBase* g) { g->GameOver(true); }, eGameState::GameOver},
+    };
+    for (const Row& row : rows)
+    {
+        Launch([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = false; });
+        row.prepare(GM());
+        row.op(GM());
+        EXPECT_EQ(GM()->GameState, row.expected) << row.name;
+    }
+}
