@@ -736,3 +736,39 @@ TEST_F(TweenTest, CompletingADelayedCallRunsItOnceAndKillingItDoesNot)
     Frames(120);
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(TweenTest, NestedSequencesPlayBackwardsInAYoyoAndStopWhenAChildKillsThem)
+{
+    float a = 0.0f, b = 0.0f;
+    Tween inner = Tweens::Sequence()
+                      .Append(Tweens::Float(&a, 1, 1).SetEase(EaseType::Linear))
+                      .Append(Tweens::Float(&b, 1, 1).SetEase(EaseType::Linear));
+    Tween outer = Tweens::Sequence().AppendInterval(0.5f).Append(inner).SetLoops(2, eLoopType::Yoyo);
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.5f);
+    Frames(6, 0.25f); // 1.5 s: the inner sequence is 1 s in
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    Frames(4, 0.25f); // 2.5 s: end of the forward loop
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    Frames(3, 0.25f); // 3.25 s: 0.75 s back
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.25f);
+    Frames(7, 0.25f); // 5 s: back at the start
+    EXPECT_FLOAT_EQ(a, 0.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    EXPECT_FALSE(outer.IsActive());
+
+    float c = 0.0f, d = 0.0f;
+    int kills = 0;
+    Tween seq;
+    seq = Tweens::Sequence()
+              .Append(Tweens::Float(&c, 1, 0.5f).OnComplete([&] { seq.Kill(); }))
+              .Append(Tweens::Float(&d, 1, 0.5f))
+              .OnKill([&] { ++kills; });
+    Frames(60);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(d, 0.0f);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+}
