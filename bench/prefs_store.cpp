@@ -1,9 +1,16 @@
 // Commit latency of the preference store on the calling thread, as the coin balance sees it:
 // one SetInt per coin event, with a new value each time (an unchanged value writes nothing).
 // The bursts are long enough that the background checkpointer runs many times meanwhile.
-// Counters: median_us, p99_us, max_us per write; checkpoints during the run; allocs_per_write
-// (operator new calls on the calling thread per write, expected 0).
+// Counters: median_us, p99_us, p999_us, max_us per write; checkpoints during the run;
+// allocs_per_write (operator new calls on the calling thread per write, expected 0). The
+// commit that restarts the log after a checkpoint syncs the log's new header (SQLite does so
+// to stay sound across a power cut): a few hundred microseconds, once per checkpoint, which
+// shows in p999 and max, not in p99.
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/prefs/PrefsStore.h"
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/StorageManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +147,40 @@ void BM_CoinRead(benchmark::State& io_State)
         static_cast<double>(news) / static_cast<double>(io_State.iterations());
 }
 BENCHMARK(BM_CoinRead)->Unit(benchmark::kMicrosecond);
+
+// One whole coin event as the grinder makes it: read the balance, write it, raise the
+// collectable event and the game's coin event (with a listener, as the HUD counter is).
+void BM_CoinEventThroughStorage(benchmark::State& io_State)
+{
+    using namespace TavroGamesSDKSlim;
+    ScratchDir dir;
+    vx::World world;
+    world.SetService(std::make_unique<vx::PrefsService>(dir.path));
+    auto config = std::make_unique<GameConfig>();
+    config->HUD.IsUseCollectables = true;
+    config->HUD.CollectableData.Set(eCollectableType::Coin, CollectableData{});
+    GameConfig::SetInstance(std::move(config));
+    StorageManager& storage = *StorageManager::Instance();
+    static int s_Shown = 0;
+    StorageManager::OnCoinsAmountChanged.Add([](int i_Amount) { s_Shown = i_Amount; });
+    storage.AddCollectable(eCollectableType::Coin, 1); // warm-up
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(io_State.max_iterations));
+    const std::uint64_t checkpoints = vx::PrefsService::Current().CheckpointCount();
+    long news = 0;
+    for (auto _ : io_State)
+    {
+        const long before = s_News;
+        const auto t0 = std::chrono::steady_clock::now();
+        storage.AddCollectable(eCollectableType::Coin, 1);
+        const auto t1 = std::chrono::steady_clock::now();
+        news += s_News - before;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    benchmark::DoNotOptimize(s_Shown);
+    Report(io_State, us, vx::PrefsService::Current(), checkpoints, news);
+}
+BENCHMARK(BM_CoinEventThroughStorage)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
