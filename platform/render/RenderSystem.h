@@ -33,6 +33,8 @@ public:
     RenderSystem(World& i_World, IRenderer* i_Renderer);
     ~RenderSystem() override;
 
+    // Builds and submits the frame; the world's screen size follows the renderer's
+    // drawable size, so layout and picking see the pixels actually drawn.
     void OnRender() override;
 
     // Builds the frame from the scene without submitting it (benchmarks, tests).

@@ -714,8 +714,18 @@ bool GlRenderer::Init(const RendererConfig& i_Config, std::string& o_Error)
     }
     else
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return fail(std::string("cannot start SDL video: ") + SDL_GetError() +
+        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        std::string why = started ? "" : SDL_GetError();
+        if (!started && i_Config.hidden && !SDL_getenv("SDL_VIDEODRIVER"))
+        {
+            // A hidden window needs no display: fall back to the offscreen (EGL) driver.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!started)
+                why += std::string("; offscreen driver: ") + SDL_GetError();
+        }
+        if (!started)
+            return fail("cannot start SDL video: " + why +
                         " (without a display, set SDL_VIDEODRIVER=offscreen)");
         m->videoStarted = true;
     }
