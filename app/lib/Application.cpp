@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/DataDir.h"
+#include "platform/device/SystemOpener.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -157,6 +158,9 @@ int Run(const Options& i_Options)
             return 2;
         }
         s.renderer = std::move(gl);
+        // A player at a window may be sent to a store page; headless runs only record it.
+        if (!o.headless)
+            world.Service<vx::SystemOpener>().SetLaunchEnabled(true);
     }
     else
     {
