@@ -80,7 +80,12 @@ TweenEngine::TweenEngine(int i_Tweens, int i_Sequences)
     SetCapacity(i_Tweens, i_Sequences);
 }
 
-TweenEngine::~TweenEngine() = default;
+TweenEngine::~TweenEngine()
+{
+    for (std::uint32_t i = 0; i < m_SlotCount; ++i)
+        if (H(i).state != k_Free)
+            C(i).~Cold();
+}
 
 void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
 {
@@ -104,23 +109,22 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
         m_Seqs.emplace_back();
     }
     std::reverse(m_FreeSeqs.begin(), m_FreeSeqs.end());
-    for (TweenIndex& index : m_Index)
-        index.Reserve(slots);
+    m_Index[k_ListId].Reserve(slots);
+    m_Index[k_ListTarget].Reserve(slots);
+    // Only transform tweens aimed at another target use this one.
+    m_Index[k_ListSubject].Reserve(std::min<std::size_t>(slots, 1024));
 }
 
 void TweenEngine::AddChunk()
 {
     const std::uint32_t first = m_SlotCount;
-    m_Chunks.push_back(std::make_unique<Chunk>());
+    m_Chunks.push_back(std::unique_ptr<Chunk>(new Chunk)); // no zero fill: every slot starts free
     m_SlotCount += k_ChunkSize;
-    // Low slots first: fewer chunks touched by a small population.
-    const std::size_t oldSize = m_FreeSlots.size();
-    m_FreeSlots.resize(oldSize + k_ChunkSize);
+    // The free list is a stack: the new chunk goes below the slots already free, lowest
+    // slot nearest the top, so a small population stays in few chunks.
+    m_FreeSlots.insert(m_FreeSlots.begin(), k_ChunkSize, 0u);
     for (std::uint32_t i = 0; i < k_ChunkSize; ++i)
-        m_FreeSlots[oldSize + i] = first + k_ChunkSize - 1 - i;
-    // The free list is a stack: keep the new chunk below the slots already free.
-    std::rotate(m_FreeSlots.begin(), m_FreeSlots.begin() + static_cast<std::ptrdiff_t>(oldSize),
-                m_FreeSlots.end());
+        m_FreeSlots[i] = first + k_ChunkSize - 1 - i;
 }
 
 std::int64_t TweenEngine::CurrentFrame()
@@ -153,6 +157,7 @@ std::uint32_t TweenEngine::AllocSlot(std::uint8_t i_Kind, float i_Duration, void
     h.subject = i_Subject;
     h.birth = CurrentFrame();
     L(index) = Links{};
+    ::new (m_Chunks[index >> k_ChunkShift]->ColdStorage(index)) Cold();
     if (m_StaleEntries > static_cast<std::size_t>(m_LiveTopLevel) + 256 && m_Busy == 0)
         CompactActive();
     m_Active.push_back(Entry{index, generation});
@@ -189,7 +194,7 @@ void TweenEngine::FreeSlot(std::uint32_t i_Index)
         m_FreeSeqs.push_back(h.seq);
         h.seq = k_None;
     }
-    C(i_Index).Clear();
+    C(i_Index).~Cold();
     h.state = k_Free;
     if (++h.generation == 0)
         h.generation = 1;

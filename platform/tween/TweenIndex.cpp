@@ -20,24 +20,26 @@ void TweenIndex::Reserve(std::size_t i_Keys)
     std::size_t buckets = 16;
     while (buckets < i_Keys * 2)
         buckets *= 2;
-    if (buckets > m_Entries.size())
+    if (buckets > m_Buckets)
         Rehash(buckets);
 }
 
 void TweenIndex::Rehash(std::size_t i_Buckets)
 {
-    std::vector<Entry> old = std::move(m_Entries);
-    m_Entries.assign(i_Buckets, Entry{});
+    std::unique_ptr<Entry[]> old = std::move(m_Entries);
+    const std::size_t oldBuckets = m_Buckets;
+    m_Entries.reset(new Entry[i_Buckets]());
+    m_Buckets = i_Buckets;
     m_Mask = i_Buckets - 1;
     m_Count = 0;
-    for (const Entry& e : old)
-        if (e.used)
-            FindOrAdd(e.key) = e.list;
+    for (std::size_t i = 0; i < oldBuckets; ++i)
+        if (old[i].used)
+            FindOrAdd(old[i].key) = old[i].list;
 }
 
 TweenIndex::List* TweenIndex::Find(std::uint64_t i_Key)
 {
-    if (m_Entries.empty())
+    if (m_Buckets == 0)
         return nullptr;
     for (std::size_t i = Home(i_Key);; i = (i + 1) & m_Mask)
     {
@@ -51,16 +53,16 @@ TweenIndex::List* TweenIndex::Find(std::uint64_t i_Key)
 
 TweenIndex::List& TweenIndex::FindOrAdd(std::uint64_t i_Key)
 {
-    if ((m_Count + 1) * 2 > m_Entries.size())
-        Rehash(m_Entries.empty() ? 16 : m_Entries.size() * 2);
+    if ((m_Count + 1) * 2 > m_Buckets)
+        Rehash(m_Buckets == 0 ? 16 : m_Buckets * 2);
     for (std::size_t i = Home(i_Key);; i = (i + 1) & m_Mask)
     {
         Entry& e = m_Entries[i];
         if (!e.used)
         {
-            e.used = true;
+            e.used = 1;
             e.key = i_Key;
-            e.list = List{};
+            e.list = List{k_None, k_None};
             ++m_Count;
             return e.list;
         }
@@ -71,7 +73,7 @@ TweenIndex::List& TweenIndex::FindOrAdd(std::uint64_t i_Key)
 
 void TweenIndex::Erase(std::uint64_t i_Key)
 {
-    if (m_Entries.empty())
+    if (m_Buckets == 0)
         return;
     std::size_t hole = Home(i_Key);
     for (;; hole = (hole + 1) & m_Mask)

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace vx
 {
@@ -19,8 +19,8 @@ public:
 
     struct List
     {
-        std::uint32_t head = k_None;
-        std::uint32_t tail = k_None;
+        std::uint32_t head;
+        std::uint32_t tail;
     };
 
     // Room for i_Keys distinct keys at a load factor of at most one half (grows only).
@@ -34,16 +34,18 @@ public:
     std::size_t Size() const { return m_Count; }
 
 private:
+    // Plain data, so a table of thousands is one zero fill (used == 0: empty).
     struct Entry
     {
-        std::uint64_t key = 0;
+        std::uint64_t key;
         List list;
-        bool used = false;
+        std::uint32_t used;
     };
     std::size_t Home(std::uint64_t i_Key) const;
     void Rehash(std::size_t i_Buckets);
 
-    std::vector<Entry> m_Entries;
+    std::unique_ptr<Entry[]> m_Entries;
+    std::size_t m_Buckets = 0;
     std::size_t m_Mask = 0;
     std::size_t m_Count = 0;
 };

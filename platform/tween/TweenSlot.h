@@ -6,6 +6,7 @@
 
 #include "platform/tween/TweenEngine.h"
 
+#include <new>
 #include <variant>
 
 namespace vx
@@ -133,21 +134,20 @@ struct TweenEngine::Cold
     TweenCallback callbacks[5];
     Setter setter;
     Getter getter;
-
-    void Clear()
-    {
-        for (TweenCallback& c : callbacks)
-            c.Reset();
-        setter.emplace<0>();
-        getter.emplace<0>();
-    }
 };
 
+// Cold parts are constructed when a slot is taken and destroyed when it is recycled, so
+// reserving thousands of slots costs little more than the memory.
 struct TweenEngine::Chunk
 {
     Hot hot[tween_detail::k_ChunkSize];
     Links links[tween_detail::k_ChunkSize];
-    Cold cold[tween_detail::k_ChunkSize];
+    alignas(Cold) unsigned char cold[tween_detail::k_ChunkSize * sizeof(Cold)];
+
+    void* ColdStorage(std::uint32_t i_Slot)
+    {
+        return cold + (i_Slot & tween_detail::k_ChunkMask) * sizeof(Cold);
+    }
 };
 
 struct TweenEngine::SeqData
@@ -170,7 +170,8 @@ inline TweenEngine::Links& TweenEngine::L(std::uint32_t i_Index) const
 }
 inline TweenEngine::Cold& TweenEngine::C(std::uint32_t i_Index) const
 {
-    return m_Chunks[i_Index >> tween_detail::k_ChunkShift]->cold[i_Index & tween_detail::k_ChunkMask];
+    return *std::launder(
+        static_cast<Cold*>(m_Chunks[i_Index >> tween_detail::k_ChunkShift]->ColdStorage(i_Index)));
 }
 inline TweenEngine::Hot* TweenEngine::Resolve(std::uint32_t i_Index, std::uint32_t i_Generation) const
 {
