@@ -275,10 +275,31 @@ void World::DisableComponent(Component* i_Component)
     i_Component->OnDisable();
 }
 
+std::vector<GameObject*>& World::BeginWalk(GameObject* i_Root)
+{
+    if (m_WalkDepth == m_WalkLists.size())
+        m_WalkLists.emplace_back();
+    std::vector<GameObject*>& list = m_WalkLists[m_WalkDepth];
+    list.clear();
+    i_Root->CollectHierarchy(list);
+    ++m_WalkDepth;
+    return list;
+}
+
+namespace
+{
+struct WalkScope
+{
+    World& world;
+    void (World::*end)();
+    ~WalkScope() { (world.*end)(); }
+};
+} // namespace
+
 void World::ActivateHierarchy(GameObject* i_Root)
 {
-    std::vector<GameObject*> all;
-    i_Root->CollectHierarchy(all);
+    std::vector<GameObject*>& all = BeginWalk(i_Root);
+    WalkScope scope{*this, &World::EndWalk};
     for (GameObject* go : all)
     {
         if (go->IsPendingDestroy() || !go->ActiveInHierarchy())
@@ -295,8 +316,8 @@ void World::ActivateHierarchy(GameObject* i_Root)
 
 void World::DeactivateHierarchy(GameObject* i_Root)
 {
-    std::vector<GameObject*> all;
-    i_Root->CollectHierarchy(all);
+    std::vector<GameObject*>& all = BeginWalk(i_Root);
+    WalkScope scope{*this, &World::EndWalk};
     for (GameObject* go : all)
         for (std::size_t i = 0; i < go->m_Components.size(); ++i)
             DisableComponent(go->m_Components[i].get());

@@ -28,6 +28,7 @@
 #include "platform/core/Time.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -231,6 +232,9 @@ private:
     void AssignSlot(Object* i_Object);
     void ReleaseSlot(Object* i_Object);
     void OnComponentAttached(Component* i_Component);
+    // The objects of i_Root's hierarchy in a list kept for reuse; EndWalk gives it back.
+    std::vector<GameObject*>& BeginWalk(GameObject* i_Root);
+    void EndWalk() { --m_WalkDepth; }
     void ActivateHierarchy(GameObject* i_Root);   // wake and enable what became active
     void DeactivateHierarchy(GameObject* i_Root); // disable what became inactive
     void EnableComponent(Component* i_Component);
@@ -261,6 +265,11 @@ private:
     std::vector<Component*> m_LateList;
     std::vector<IWorldSystem*> m_Systems;
     std::vector<Coroutine> m_Coroutines;
+    // Lists for hierarchy walks, one per nesting level (OnEnable may show other objects), so
+    // that showing and hiding objects allocates nothing once warm. A deque keeps the outer
+    // levels' lists in place while a nested walk adds one.
+    std::deque<std::vector<GameObject*>> m_WalkLists;
+    std::size_t m_WalkDepth = 0;
     std::size_t m_LiveObjects = 0;
     CoroutineId m_NextCoroutineId = 0;
     bool m_ListsDirty = false;
