@@ -355,4 +355,20 @@ void PoolManagerBase::ClearLists()
     PoolHolderType.Clear();
 }
 
+// ==== scene set-up =====================================================================
+
+PoolManager* CreatePoolManager(vx::Transform* i_Parent, std::string_view i_DefinitionsAsset)
+{
+    DictionaryPoolTypeListPoolConfig definitions;
+    LoadPoolDefinitions(i_DefinitionsAsset, definitions);
+    vx::GameObject* go = vx::World::Current().CreateObject("PoolManager", i_Parent);
+    const bool active = go->ActiveSelf();
+    // Inactive while it is given its definitions: it wakes (and builds) only when shown.
+    go->SetActive(false);
+    auto* pools = go->AddComponent<PoolManager>();
+    pools->PoolItemsDefinition = std::move(definitions);
+    go->SetActive(active);
+    return pools;
+}
+
 } // namespace TavroGamesSDKSlim

@@ -432,3 +432,42 @@ TEST_F(PoolDefinitionsTest, AMistakeNamesTheFileThePointerAndWhatWasExpected)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PoolDefinitionsTest, TheScenesPoolManagerPreBuildsWhatTheAssetDefines)
+{
+    Write("config/Pools.json", R"({"PoolItemsDefinition": {"keyData": ["Coin"],
+        "valueData": [{"Template": "templates/Coin", "InitialQuantity": 2}]}})");
+    PoolManager* pools = CreatePoolManager(nullptr);
+    ASSERT_NE(pools, nullptr);
+    EXPECT_EQ(PoolManager::Instance(), pools);
+    EXPECT_EQ(pools->gameObject()->Name(), "PoolManager");
+    GameObject* holder = pools->PoolHolderType.Find(ePoolType::Coin)->Get();
+    ASSERT_EQ(holder->transform()->ChildCount(), 2u);
+    EXPECT_EQ(holder->transform()->Child(1)->gameObject()->Name(), "Coin Pool 1");
+    EXPECT_NE(holder->transform()->Child(1)->gameObject()->FindChild("Mesh"), nullptr);
+
+    Write("config/Broken.json", R"({"PoolItemsDefinition": {"keyData": ["Coin"], "valueData": [{}]}})");
+    const std::size_t live = m_World.LiveObjectCount();
+    EXPECT_THROW(CreatePoolManager(nullptr, "config/Broken"), vx::AssetError);
+    EXPECT_EQ(m_World.LiveObjectCount(), live);
+}
+
+} // namespace
+
+namespace
+{
+
+// The shipped definitions load (every template they name exists and is valid).
+TEST(PoolAssets, TheShippedPoolDefinitionsLoad)
+{
+    vx::World world;
+    DictionaryPoolTypeListPoolConfig defs;
+    LoadPoolDefinitions(k_PoolDefinitionsAsset, defs);
+    EXPECT_TRUE(defs.Contains(ePoolType::VoxelDropper));
+    EXPECT_TRUE(defs.Contains(ePoolType::Coin));
+}
+
+} // namespace
