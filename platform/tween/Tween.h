@@ -1,7 +1,8 @@
 // A handle to one tween (or sequence) of the tween engine, and the chainable builder that
 // sets its options. The handle is generational: once its tween has completed or been
 // killed, every call through it does nothing and the queries answer "not active", even
-// after the engine has reused the slot for another tween.
+// after the engine has reused the slot for another tween. A handle belongs to its world's
+// engine and must not be used after that world is gone.
 // Depends on: EaseType, InplaceFunction, glm.
 #pragma once
 
@@ -70,7 +71,7 @@ public:
     // ---- options (chainable; set them before adding a tween to a sequence) -------------
     Tween& SetDelay(float i_Seconds);
     Tween& SetEase(EaseType i_Ease, float i_Amplitude = 0.0f, float i_Period = 0.0f);
-    // i_Count -1 loops forever; a tween inside a sequence loops at most its count, never forever.
+    // i_Count -1 loops forever (0 counts as 1); inside a sequence a tween never loops forever.
     Tween& SetLoops(int i_Count, eLoopType i_Type = eLoopType::Restart);
     // The end value is an offset from the start value.
     Tween& SetRelative(bool i_Relative = true);
