@@ -1,19 +1,49 @@
 // A figure's turret-range probe. Switched off it reports nothing; switched on inside a
-// turret's range it reports an entry again.
-// Depends on: platform/core (Component).
+// turret's range it reports an entry again. Entering or leaving a trigger volume tells the
+// nearest Turret on that volume's object or above it; volumes without one are ignored.
+// Depends on: platform/core (Component, Handle), platform/physics (TriggerProbe, forward).
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace vx
+{
+class TriggerProbe;
+class TriggerVolume;
+} // namespace vx
 
 namespace Voxloop
 {
 
+class Target;
+class Turret;
+
 class TurretActivator : public vx::ComponentT<TurretActivator>
 {
 public:
-    void Enable() { SetEnabled(true); }
-    void Disable() { SetEnabled(false); }
+    // The figure the probe belongs to (else the nearest Target on this object or above).
+    vx::Handle<Target> m_Target;
+    // The probe's trigger body (else the one on this object).
+    vx::Handle<vx::TriggerProbe> m_Collider;
+
+    void Enable();
+    void Disable();
     bool IsProbing() const { return IsActiveAndEnabled(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    void HandleTriggerEnter(vx::TriggerVolume* i_Volume);
+    void HandleTriggerExit(vx::TriggerVolume* i_Volume);
+
+    // The nearest Turret on the volume's object or its ancestors.
+    static Turret* FindTurret(vx::TriggerVolume* i_Volume);
+
+private:
+    Target* OwnTarget() const;
 };
 
 } // namespace Voxloop

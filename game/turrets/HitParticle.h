@@ -1,0 +1,27 @@
+// A pooled one-shot effect: when the particle system on its object stops, the object goes
+// back to its pool.
+// Depends on: platform/render (ParticleEmitter), sdk/core (PoolManager, ePoolType).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "sdk/core/PoolType.h"
+
+namespace vx
+{
+class ParticleEmitter;
+}
+
+namespace Voxloop
+{
+
+class HitParticle : public vx::ComponentT<HitParticle>
+{
+public:
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParticleSystemStopped(vx::ParticleEmitter* i_Emitter);
+};
+
+} // namespace Voxloop

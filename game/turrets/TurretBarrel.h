@@ -1,0 +1,35 @@
+// One recoiling barrel of a turret visual: jumps to its recoil point and slides back.
+// Depends on: platform/core, platform/tween.
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace vx
+{
+class Transform;
+}
+
+namespace Voxloop
+{
+
+class TurretBarrel : public vx::ComponentT<TurretBarrel>
+{
+public:
+    static constexpr float k_ReturnSeconds = 0.5f;
+
+    // Where the barrel jumps to when it fires (a sibling, so it does not move with it).
+    vx::Transform* m_RecoilPosition = nullptr;
+
+    void Awake() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    void Activate();
+    const glm::vec3& NormalPosition() const { return m_NormalPosition; }
+
+private:
+    glm::vec3 m_NormalPosition{0.0f};
+};
+
+} // namespace Voxloop
