@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/ManagersBase.h"
+#include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
@@ -37,6 +38,8 @@ void BuildGameScene(vx::World& io_World)
     AddManager<AnalyticsManager>(io_World, root, "AnalyticsManager");
     AddManager<AdsManager>(io_World, root, "AdsManager");
     AddManager<MenuManager>(io_World, root, "MenuManager");
+    // Pools pre-build their objects as they wake.
+    CreatePoolManager(root->transform());
     LevelManager* levels = AddManager<LevelManager>(io_World, root, "LevelManager");
     vx::GameObject* area = io_World.CreateObject("LevelArea");
     levels->levelArea = vx::Handle<vx::GameObject>(area);

@@ -5,6 +5,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/World.h"
 #include "platform/json/AssetError.h"
+#include "sdk/core/PoolConfig.h"
 
 namespace Voxloop
 {
@@ -21,6 +22,9 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         for (const std::string& name : ConfigurationAssetNames(store))
             if (store.Exists(name))
                 vx::PrefabLibrary::Current().Template(name);
+        // Pool definitions and every pooled template they name.
+        TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
+        TavroGamesSDKSlim::LoadPoolDefinitions(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);
         return true;
     }
     catch (const vx::AssetError& e)
