@@ -64,6 +64,7 @@ void Level::RemapReferences(const vx::ReferenceMap& i_Map)
 
 void Level::OnEnable()
 {
+    SubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Add<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Add<&Level::HandleTargetDestroyed>(this);
     GameManagerBase::OnLevelStarted.Add<&Level::HandleLevelStart>(this);
@@ -78,6 +79,7 @@ void Level::OnEnable()
 
 void Level::OnDisable()
 {
+    UnsubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Remove<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Remove<&Level::HandleTargetDestroyed>(this);
     GameManagerBase::OnLevelStarted.Remove<&Level::HandleLevelStart>(this);
@@ -128,6 +130,7 @@ void Level::HandleLevelLoad()
             grinder->Setup(last->End);
     IsGameStarted = false;
     m_CurrentConstructionTargetIndex = 0;
+    LoadConstructionAssets();
     m_LiveTargets.clear();
     m_LiveTargets.reserve(64);
     TargetTypeCounts.clear();

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace vx
@@ -22,10 +23,16 @@ namespace vx
 class Transform;
 }
 
+namespace TavroGamesSDKSlim
+{
+class IAdNetworkError;
+}
+
 namespace Voxloop
 {
 
 struct LevelConfig;
+class ConstructionTarget;
 class EndSlide;
 class Grinder;
 class LoopPart;
@@ -104,6 +111,33 @@ public:
     // ---- turrets along the track ---------------------------------------------------
     bool TryAddingANewTurret(bool i_ShouldApplyAction);
 
+    // ---- upgrades, power-ups and ad pauses (LevelUpgrades.cpp) ----------------------
+    bool TryAddTurret(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel);
+    bool TryUpgradeTheLowestRankedTurret(bool i_ShouldApplyAction);
+    bool TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel);
+    void UpgradeIncomeLevel();
+    void ActivateFireRatePowerUp();
+    void ActivateSlowDownVoxelsPowerUp();
+    void HandleRewardedVideoStart(const std::string& i_Placement);
+    void HandleRewardedVideoFinish(const std::string& i_Placement, bool i_IsRVSuccess);
+    void HandleInterstitialStart(const std::string& i_Placement);
+    void HandleInterstitialEnd(const std::string& i_Placement);
+    void HandleInterstitialFail(const std::string& i_Placement,
+                                const TavroGamesSDKSlim::IAdNetworkError& i_AdNetworkError);
+
+    // ---- reveal sequence (LevelReveal.cpp) -------------------------------------------
+    void LoadConstructionAssets();
+    void LoadConstructionTargets();
+    void CreateAConstructionTarget();
+    void HandleConstructionCompleted(ConstructionTarget* i_ConstructionTarget);
+    void HandleConstructionTargetExittedScreen();
+    void UnlockVoxelTarget();
+    void ContinueConstructing();
+    // The reveal figure being built or moving out; none before the first is created.
+    ConstructionTarget* CurrentRevealFigure() const;
+    int CurrentConstructionTargetIndex() const { return m_CurrentConstructionTargetIndex; }
+    int ConstructedTargetCount() const { return m_ConstructedTargetCount; }
+
     // ---- spawning and speed --------------------------------------------------------
     void LockUnlockTargets();
     vx::Task SpawnTargets();
@@ -137,6 +171,9 @@ public:
 
 private:
     bool CanCreate(ePoolType i_Kind) const;
+    // The ad hubs and the reveal figures' events, joined and left with the component.
+    void SubscribeAdsAndReveal();
+    void UnsubscribeAdsAndReveal();
 
     const LevelConfig* m_LevelConfig = nullptr;
     vx::Handle<LoopPart> m_LastLoopPart;

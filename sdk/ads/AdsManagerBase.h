@@ -1,9 +1,13 @@
 // The ads manager as the state machine sees it: told when a level loads (the moment an
 // interstitial may show between levels), how the last level ended, and when a developer
 // shortcut was used. The mediation, placements and pacing build on this class.
-// Depends on: sdk/core/Singleton.
+// Game code subscribes to the three global callback hubs here.
+// Depends on: sdk/core/Singleton, sdk/ads (callback hubs).
 #pragma once
 
+#include "sdk/ads/BannerEvents.h"
+#include "sdk/ads/InterstitialEvents.h"
+#include "sdk/ads/RewardVideoEvents.h"
 #include "sdk/core/Singleton.h"
 
 namespace TavroGamesSDKSlim
@@ -21,6 +25,11 @@ enum class eLevelOutcome
 class AdsManagerBase : public Singleton<AdsManager>
 {
 public:
+    // Every request of a format starts from these listeners, in their subscription order.
+    inline static ClassWideHub<RewardVideoEvents> RewardVideoEventsGlobal;
+    inline static ClassWideHub<InterstitialEvents> InterstitialEventsGlobal;
+    inline static ClassWideHub<BannerEvents> BannerEventsGlobal;
+
     virtual void LevelLoaded();
     virtual void LevelCompleted();
     virtual void LevelFailed();

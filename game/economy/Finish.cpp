@@ -1,0 +1,45 @@
+#include "game/economy/Finish.h"
+
+#include "game/flow/Level.h"
+#include "game/track/LoopPart.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace Voxloop
+{
+
+void Finish::Awake()
+{
+    if (!m_SplineFollower.Get())
+        m_SplineFollower.Reset(gameObject()->GetComponent<vx::SplineFollower>());
+}
+
+void Finish::OnEnable()
+{
+    Level::OnNewLoopActivated.Add<&Finish::HandleNewLoopActivated>(this);
+}
+
+void Finish::OnDisable()
+{
+    Level::OnNewLoopActivated.Remove<&Finish::HandleNewLoopActivated>(this);
+}
+
+void Finish::RemapReferences(const vx::ReferenceMap& i_Map)
+{
+    i_Map.Fix(m_SplineFollower);
+}
+
+void Finish::HandleNewLoopActivated(LoopPart* i_LoopPart)
+{
+    vx::SplineFollower* follower = m_SplineFollower.Get();
+    vx::SplineComputer* spline = i_LoopPart ? i_LoopPart->splineComputer.Get() : nullptr;
+    if (!follower || !spline)
+        return;
+    follower->SetSpline(spline);
+    spline->Rebuild();
+    follower->SetDistance(0.0f);
+}
+
+} // namespace Voxloop

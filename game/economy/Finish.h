@@ -1,0 +1,32 @@
+// The finish marker of the track: on every newly activated loop segment it moves to that
+// segment's start, carried by a spline follower on its own object.
+// Depends on: platform/core, platform/spline (SplineFollower), game/track/LoopPart.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace vx
+{
+class SplineFollower;
+}
+
+namespace Voxloop
+{
+
+class LoopPart;
+
+class Finish : public vx::ComponentT<Finish>
+{
+public:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    void HandleNewLoopActivated(LoopPart* i_LoopPart);
+};
+
+} // namespace Voxloop

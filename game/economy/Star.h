@@ -1,0 +1,30 @@
+// A decorative star of the scene: switched between its disabled and enabled looks, the
+// enabled one arriving with a punch, a turn and its effect.
+// Depends on: platform/core, platform/tween, sdk/core/GameConfig (star timings).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace vx
+{
+class GameObject;
+}
+
+namespace Voxloop
+{
+
+class Star : public vx::ComponentT<Star>
+{
+public:
+    vx::Handle<vx::GameObject> m_DisabledStar;
+    vx::Handle<vx::GameObject> m_EnabledStar;
+    vx::Handle<vx::GameObject> m_VFX;
+
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    void DisableStar();
+    void EnableStar();
+};
+
+} // namespace Voxloop
