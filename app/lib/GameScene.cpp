@@ -4,6 +4,8 @@
 #include "game/flow/LevelManager.h"
 #include "platform/core/World.h"
 #include "sdk/ads/AdsManagerBase.h"
+#include "sdk/core/CameraManager.h"
+#include "sdk/core/InputManager.h"
 #include "sdk/core/ManagersBase.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
@@ -38,6 +40,8 @@ void BuildGameScene(vx::World& io_World)
     AddManager<AnalyticsManager>(io_World, root, "AnalyticsManager");
     AddManager<AdsManager>(io_World, root, "AdsManager");
     AddManager<MenuManager>(io_World, root, "MenuManager");
+    AddManager<InputManager>(io_World, root, "InputManager");
+    AddManager<CameraManager>(io_World, root, "CameraManager");
     // Pools pre-build their objects as they wake.
     CreatePoolManager(root->transform());
     LevelManager* levels = AddManager<LevelManager>(io_World, root, "LevelManager");
