@@ -1,6 +1,7 @@
 #include "app/lib/Startup.h"
 
 #include "game/flow/ConfigurationCheck.h"
+#include "game/flow/GameComponents.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/World.h"
@@ -12,6 +13,8 @@ namespace Voxloop
 
 bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::string& o_Error)
 {
+    // Templates name game components: their readers must be known before any template is built.
+    RegisterGameComponents();
     try
     {
         vx::AssetStore& store = io_World.Service<vx::AssetStore>();

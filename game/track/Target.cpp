@@ -8,7 +8,6 @@
 #include "game/track/Voxel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/RenderFrame.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/TweenEngine.h"
@@ -447,28 +446,6 @@ void Target::CreateNeighbours(float i_NeighbourDistanceTreshold)
             if (glm::distance(j->transform()->Position(), k->transform()->Position()) <
                 i_NeighbourDistanceTreshold)
                 j->AddNeighbour(k);
-}
-
-// ---- rendering
-// -----------------------------------------------------------------------------
-
-std::size_t Target::WriteVoxelInstances(vx::InstanceData* o_Instances, std::size_t i_Capacity) const
-{
-    std::size_t written = 0;
-    for (const Voxel* v : Voxels)
-    {
-        if (written >= i_Capacity)
-            break;
-        if (v->isDead || !v->IsShown() || !v->CurrentSharedMesh.present)
-            continue;
-        const vx::Transform* t = v->transform();
-        vx::InstanceData& out = o_Instances[written++];
-        out.position = t->Position();
-        out.rotation = t->Rotation();
-        out.scale = t->LossyScale();
-        out.color = v->CurrentSharedMesh.color;
-    }
-    return written;
 }
 
 } // namespace Voxloop

@@ -19,7 +19,6 @@ namespace vx
 {
 class SplineFollower;
 class Transform;
-struct InstanceData;
 } // namespace vx
 
 namespace Voxloop
@@ -90,10 +89,6 @@ public:
     // Whether the figure still counts against its kind's cap at the level.
     bool IsCounted() const { return m_IsCounted; }
     std::size_t LiveVoxelCount() const;
-
-    // Rendering: writes one instance per shown voxel (world pose, the figure's scale, the
-    // voxel's colour) and returns how many were written, at most i_Capacity.
-    std::size_t WriteVoxelInstances(vx::InstanceData* o_Instances, std::size_t i_Capacity) const;
 
 private:
     vx::Task SwitchLoopPart();

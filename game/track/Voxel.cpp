@@ -4,6 +4,7 @@
 #include "game/track/VoxelDropper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/VoxelBatchRenderer.h"
 #include "sdk/core/PoolManager.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ void Voxel::RemapReferences(const vx::ReferenceMap& i_Map)
 {
     i_Map.Fix(m_Parent);
     i_Map.FixAll(neighbours);
+    i_Map.Fix(m_Batch);
+}
+
+void Voxel::SetBatch(vx::VoxelBatchRenderer* i_Batch, std::uint32_t i_Index)
+{
+    m_Batch = i_Batch;
+    m_BatchIndex = i_Index;
 }
 
 bool Voxel::IsShown() const
@@ -29,6 +37,8 @@ void Voxel::Show(bool i_Shown)
 {
     if (gameObject()->ActiveSelf() != i_Shown)
         gameObject()->SetActive(i_Shown);
+    if (m_Batch)
+        m_Batch->Voxels()[m_BatchIndex].visible = i_Shown;
 }
 
 void Voxel::Drop(bool i_IsHitByPlayer, const glm::vec3& i_TurretRotation, int i_NeighbourCountToDrop,

@@ -1,6 +1,6 @@
 // One voxel of a riding figure: whether it is shown and alive, its authored neighbours, and
 // the knock-off that hides it, sends a falling copy to the grinder and takes neighbours along.
-// Depends on: platform/core, game/track/VoxelMesh.
+// Depends on: platform/core, platform/render (VoxelBatchRenderer), game/track/VoxelMesh.
 #pragma once
 
 #include "game/track/VoxelMesh.h"
@@ -8,7 +8,13 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <vector>
+
+namespace vx
+{
+class VoxelBatchRenderer;
+}
 
 namespace Voxloop
 {
@@ -46,12 +52,18 @@ public:
     bool IsShown() const;
     void Show(bool i_Shown);
 
+    // The instance that draws this voxel: shown and hidden with it. Part of the same figure.
+    void SetBatch(vx::VoxelBatchRenderer* i_Batch, std::uint32_t i_Index);
+
     static void SetMesh(Voxel* i_Voxel, const VoxelMesh& i_Mesh) { i_Voxel->CurrentSharedMesh = i_Mesh; }
     static void SetVoxel(Voxel* i_Voxel, Target* i_Parent, const glm::vec3& i_Position);
 
 private:
     void RevealNeighbours();
     void SpawnFallingCopy();
+
+    vx::VoxelBatchRenderer* m_Batch = nullptr;
+    std::uint32_t m_BatchIndex = 0;
 };
 
 } // namespace Voxloop

@@ -8,7 +8,7 @@
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/RenderFrame.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
@@ -31,15 +31,33 @@ Level* LiveLevel()
 VoxelDropper::VoxelDropper() = default;
 
 VoxelDropper::VoxelDropper(const VoxelDropper& i_Other)
-    : ComponentT<VoxelDropper>(i_Other), scale(i_Other.scale), m_Mesh(i_Other.m_Mesh),
-      m_OriginalMesh(i_Other.m_OriginalMesh), m_OriginalScale(i_Other.m_OriginalScale)
+    : ComponentT<VoxelDropper>(i_Other), m_MeshFilter(i_Other.m_MeshFilter), scale(i_Other.scale),
+      m_Mesh(i_Other.m_Mesh), m_OriginalMesh(i_Other.m_OriginalMesh), m_OriginalScale(i_Other.m_OriginalScale)
 {
 }
 
 void VoxelDropper::Awake()
 {
+    // The look it was made with is the renderer's tint.
+    if (const vx::MeshRenderer* renderer = m_MeshFilter.Get())
+        m_Mesh.color = renderer->Color();
     m_OriginalMesh = m_Mesh;
     m_OriginalScale = glm::vec3(1.0f);
+}
+
+void VoxelDropper::RemapReferences(const vx::ReferenceMap& i_Map)
+{
+    i_Map.Fix(m_MeshFilter);
+}
+
+void VoxelDropper::ShowMesh(const VoxelMesh& i_Mesh)
+{
+    m_Mesh = i_Mesh;
+    if (vx::MeshRenderer* renderer = m_MeshFilter.Get())
+    {
+        renderer->SetColor(i_Mesh.color);
+        renderer->SetEnabled(i_Mesh.present);
+    }
 }
 
 Grinder* VoxelDropper::LiveGrinder() const
@@ -54,7 +72,7 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
     vx::World::Current().tweens().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
-    m_Mesh = i_Mesh;
+    ShowMesh(i_Mesh);
     transform()->SetLocalScale(m_OriginalScale * i_Scale);
 
     Grinder* grinder = LiveGrinder();
@@ -139,7 +157,7 @@ void VoxelDropper::OnHopEnded()
         RaiseVoxelRechedToCoinPoint();
         Level* level = LiveLevel();
         VoxelReceiver* reveal = level ? level->CurrentConstructionTarget.Get() : nullptr;
-        m_Mesh = reveal ? reveal->GetNextVoxelMesh() : VoxelMesh::None();
+        ShowMesh(reveal ? reveal->GetNextVoxelMesh() : VoxelMesh::None());
         const float revealScale = reveal ? reveal->Scale() : 1.0f;
         transform()->SetLocalScale(m_OriginalScale * revealScale * 1.5f);
     }
@@ -175,21 +193,9 @@ void VoxelDropper::ReturnToPool()
     vx::World::Current().tweens().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
-    m_Mesh = m_OriginalMesh;
+    ShowMesh(m_OriginalMesh);
     transform()->SetLocalScale(m_OriginalScale);
     PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
-}
-
-bool VoxelDropper::WriteInstance(vx::InstanceData& o_Instance) const
-{
-    if (!m_Mesh.present)
-        return false;
-    const vx::Transform* t = transform();
-    o_Instance.position = t->Position();
-    o_Instance.rotation = t->Rotation();
-    o_Instance.scale = t->LossyScale();
-    o_Instance.color = m_Mesh.color;
-    return true;
 }
 
 } // namespace Voxloop

@@ -1,18 +1,20 @@
 // The falling copy of a knocked-off voxel: two jumps onto the grinder, hops from node to node
 // through its tube (paying at the coin node), then onto the reveal figure or back to its pool.
-// Depends on: platform/core, platform/tween (Tween), game/track/VoxelMesh.
+// Depends on: platform/core, platform/tween (Tween), platform/render (MeshRenderer),
+// game/track/VoxelMesh.
 #pragma once
 
 #include "game/track/VoxelMesh.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
 #include <glm/vec3.hpp>
 
 namespace vx
 {
-struct InstanceData;
+class MeshRenderer;
 }
 
 namespace Voxloop
@@ -37,7 +39,11 @@ public:
     VoxelDropper();
     VoxelDropper(const VoxelDropper& i_Other);
 
+    // The renderer that shows the falling cube in the look of the voxel it stands for.
+    vx::Handle<vx::MeshRenderer> m_MeshFilter;
+
     void Awake() override;
+    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Drop(const VoxelMesh& i_Mesh, float i_Scale);
     void GoIntoTube();
@@ -57,14 +63,13 @@ public:
     float HopDuration() const { return duration; }
     const glm::vec3& HopTarget() const { return pos; }
     bool IsInTube() const { return m_TubeIndex >= 0; }
-    // Rendering: one instance for the falling cube, none when it shows no mesh.
-    bool WriteInstance(vx::InstanceData& o_Instance) const;
 
     float scale = 1.0f;
     glm::vec3 pos{0.0f};
     float duration = 0.0f;
 
 private:
+    void ShowMesh(const VoxelMesh& i_Mesh);
     void JumpToEndPoint();
     void OnHopEnded();
     Grinder* LiveGrinder() const;

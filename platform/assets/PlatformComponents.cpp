@@ -2,8 +2,11 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/PrefabFields.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderResources.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplineMesh.h"
 
 #include <array>
 #include <vector>
@@ -78,12 +81,77 @@ void ReadSplineFollower(GameObject& io_Object, PrefabFields& io_Fields)
         follower->SetDistance(distance);
 }
 
+void ReadMeshRenderer(GameObject& io_Object, PrefabFields& io_Fields)
+{
+    RenderResources& resources = RenderResources::Current();
+    MeshId mesh = RenderResources::k_CubeMesh;
+    if (const JsonValue v = io_Fields.Optional("mesh"))
+    {
+        const std::string name = v.AsString();
+        mesh = name == "Cube"     ? RenderResources::k_CubeMesh
+               : name == "Quad"   ? RenderResources::k_QuadMesh
+               : name == "Sphere" ? RenderResources::k_SphereMesh
+                                  : resources.FindMesh(name);
+        if (!mesh)
+            v.Fail("\"Cube\", \"Quad\", \"Sphere\" or the name of a loaded mesh", "\"" + name + "\"");
+    }
+    MaterialId material = RenderResources::k_DefaultMaterial;
+    if (const JsonValue v = io_Fields.Optional("material"))
+    {
+        // Shared by name, so a theme's recolouring reaches every object that names it.
+        const std::string name = v.AsString();
+        material = resources.FindMaterial(name);
+        if (!material)
+            material = resources.CreateMaterial(name);
+    }
+    auto* renderer = io_Object.AddComponent<MeshRenderer>(mesh, material);
+    glm::vec4 color(1.0f);
+    if (io_Fields.Get("color", color))
+        renderer->SetColor(color);
+}
+
+void ReadSplineMesh(GameObject& io_Object, PrefabFields& io_Fields)
+{
+    auto* mesh = io_Object.AddComponent<SplineMesh>();
+    TubeMesh& tube = mesh->tube();
+    float radius = tube.Radius();
+    if (io_Fields.Get("radius", radius) && !(radius > 0.0f))
+        io_Fields.Value().Child("radius").Fail("a positive number",
+                                               io_Fields.Value().Child("radius").Describe());
+    tube.SetRadius(radius);
+    int count = tube.Sides();
+    if (io_Fields.Get("sides", count) && count < 3)
+        io_Fields.Value().Child("sides").Fail("an integer of at least 3", std::to_string(count));
+    tube.SetSides(count);
+    count = tube.RingCount();
+    if (io_Fields.Get("rings", count) && count < 1)
+        io_Fields.Value().Child("rings").Fail("an integer of at least 1", std::to_string(count));
+    tube.SetRingCount(count);
+    glm::vec4 color(1.0f);
+    if (io_Fields.Get("color", color))
+        tube.SetColor(color);
+    if (const JsonValue v = io_Fields.Optional("material"))
+    {
+        RenderResources& resources = RenderResources::Current();
+        const std::string name = v.AsString();
+        MaterialId material = resources.FindMaterial(name);
+        if (!material)
+            material = resources.CreateMaterial(name);
+        mesh->SetMaterial(material);
+    }
+    // Without a reference the tube follows the SplineComputer of its own object.
+    io_Fields.RefWith<SplineComputer>("spline",
+                                      [mesh](SplineComputer* i_Spline) { mesh->SetSpline(i_Spline); });
+}
+
 } // namespace
 
 void RegisterPlatformComponents()
 {
     ComponentRegistry::Register("SplineComputer", &ReadSplineComputer);
     ComponentRegistry::Register("SplineFollower", &ReadSplineFollower);
+    ComponentRegistry::Register("MeshRenderer", &ReadMeshRenderer);
+    ComponentRegistry::Register("SplineMesh", &ReadSplineMesh);
 }
 
 } // namespace vx

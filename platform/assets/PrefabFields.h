@@ -95,6 +95,12 @@ public:
         RefListImpl<Transform>(i_Key, o_List,
                                [](Transform*& o_Slot, Transform* i_Found) { o_Slot = i_Found; });
     }
+    // The same into plain pointers to components of this template (they live and die together).
+    template <class T>
+    void RefList(std::string_view i_Key, std::vector<T*>& o_List)
+    {
+        RefListImpl<T>(i_Key, o_List, [](T*& o_Slot, T* i_Found) { o_Slot = i_Found; });
+    }
 
 private:
     template <class T>
