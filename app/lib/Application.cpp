@@ -1,6 +1,8 @@
 #include "app/lib/Application.h"
 
+#include "app/lib/Autoplay.h"
 #include "app/lib/GameScene.h"
+#include "app/lib/RunReport.h"
 #include "app/lib/Startup.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/FrameLimiter.h"
@@ -8,6 +10,8 @@
 #include "platform/core/World.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/SystemOpener.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -28,6 +32,8 @@ namespace
 {
 // A headless run with no other bound stops after this much game time.
 constexpr double k_DefaultHeadlessSeconds = 30.0;
+// With --levels and no --max-seconds, a bound that no sane level comes near.
+constexpr double k_SecondsPerLevelBound = 1800.0;
 
 void RunSimulation(const std::string& i_Op)
 {
@@ -98,6 +104,7 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
 // Polls the window's events; false once the player closed it.
 bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer)
 {
+    vx::InputSystem& input = vx::InputSystem::Of(io_World);
     SDL_Event e;
     while (SDL_PollEvent(&e))
     {
@@ -105,6 +112,7 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer)
             return false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
             return false;
+        vx::FeedSdlEvent(input, e);
     }
     const glm::ivec2 size = i_Renderer.DrawableSize();
     io_World.screen().width = size.x;
@@ -116,12 +124,6 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer)
 int Run(const Options& i_Options)
 {
     const Options& o = i_Options;
-    if (o.autoplay || o.levels > 0 || !o.report.empty())
-    {
-        std::fprintf(stderr, "voxloop: --autoplay, --levels and --report are not available yet\n");
-        return 2;
-    }
-
     Session s;
     s.world = std::make_unique<vx::World>(o.seed);
     vx::World& world = *s.world;
@@ -157,10 +159,11 @@ int Run(const Options& i_Options)
             std::fprintf(stderr, "voxloop: cannot open the window: %s\n", error.c_str());
             return 2;
         }
-        s.renderer = std::move(gl);
+        world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
         // A player at a window may be sent to a store page; headless runs only record it.
         if (!o.headless)
             world.Service<vx::SystemOpener>().SetLaunchEnabled(true);
+        s.renderer = std::move(gl);
     }
     else
     {
@@ -175,6 +178,24 @@ int Run(const Options& i_Options)
 
     BuildGameScene(world);
 
+    // The report and the built-in player sit on one object of their own.
+    std::FILE* reportFile = nullptr;
+    if (!o.report.empty() && o.report != "-")
+    {
+        reportFile = std::fopen(o.report.c_str(), "w");
+        if (!reportFile)
+        {
+            std::fprintf(stderr, "voxloop: --report: cannot write %s\n", o.report.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> reportCloser(reportFile, &std::fclose);
+    vx::GameObject* runner = world.CreateObject("Run");
+    RunReport* report = runner->AddComponent<RunReport>();
+    report->SetOutput(o.report.empty() ? nullptr : (o.report == "-" ? stdout : reportFile));
+    if (o.autoplay)
+        runner->AddComponent<Autoplay>()->SetReport(report);
+
     std::vector<std::pair<std::string, double>> simulate = o.simulate;
     std::stable_sort(simulate.begin(), simulate.end(),
                      [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -183,7 +204,14 @@ int Run(const Options& i_Options)
     const bool fixedDelta = o.headless;
     double maxSeconds = o.maxSeconds;
     if (maxSeconds <= 0.0 && o.headless)
-        maxSeconds = wantsPixels ? o.screenshotAt + 1.0 : k_DefaultHeadlessSeconds;
+    {
+        if (wantsPixels)
+            maxSeconds = o.screenshotAt + 1.0;
+        else if (o.levels > 0)
+            maxSeconds = k_SecondsPerLevelBound * o.levels;
+        else
+            maxSeconds = k_DefaultHeadlessSeconds;
+    }
     vx::FrameLimiter limiter;
     for (;;)
     {
@@ -203,8 +231,16 @@ int Run(const Options& i_Options)
             }
             return 0;
         }
+        if (o.levels > 0 && report->CompletedLevels() >= o.levels)
+            return 0;
         if (maxSeconds > 0.0 && now + 1e-9 >= maxSeconds)
             break;
+    }
+    if (o.levels > 0 && report->CompletedLevels() < o.levels)
+    {
+        std::fprintf(stderr, "voxloop: stopped at %.0f s of game time after %d of %d levels\n", maxSeconds,
+                     report->CompletedLevels(), o.levels);
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderScene.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/CameraManager.h"
 #include "sdk/core/InputManager.h"
@@ -25,6 +28,36 @@ T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
 {
     vx::GameObject* go = io_World.CreateObject(i_Name, i_Root->transform());
     return go->AddComponent<T>();
+}
+// The view of the play area: a camera in front of the level (which spans about 10 x 12
+// units around the origin, portrait) and a warm key light from the upper left.
+void BuildView(vx::World& io_World)
+{
+    vx::GameObject* cameraObject = io_World.CreateObject("Main Camera");
+    cameraObject->transform()->SetPosition({0.0f, 2.2f, -21.0f});
+    cameraObject->transform()->SetEuler({4.0f, 0.0f, 0.0f});
+    vx::Camera* camera = cameraObject->AddComponent<vx::Camera>();
+    vx::CameraData& view = camera->Settings();
+    view.fieldOfView = 42.0f;
+    view.backgroundTop = {0.55f, 0.78f, 0.96f, 1.0f};
+    view.backgroundBottom = {0.98f, 0.86f, 0.74f, 1.0f};
+
+    vx::GameObject* sun = io_World.CreateObject("Sun");
+    sun->transform()->SetEuler({48.0f, 30.0f, 0.0f});
+    vx::Light* light = sun->AddComponent<vx::Light>();
+    light->SetColor({1.0f, 0.95f, 0.86f, 1.0f});
+    light->SetIntensity(1.05f);
+    light->SetShadows(vx::eShadowMode::Soft);
+
+    vx::RenderEnvironment& env = vx::RenderScene::Current().Environment();
+    env.ambient.mode = vx::eAmbientMode::Trilight;
+    env.ambient.skyColor = {0.70f, 0.78f, 0.90f, 1.0f};
+    env.ambient.equatorColor = {0.58f, 0.56f, 0.58f, 1.0f};
+    env.ambient.groundColor = {0.40f, 0.36f, 0.34f, 1.0f};
+    env.fog.enabled = true;
+    env.fog.color = {0.95f, 0.86f, 0.78f, 1.0f};
+    env.fog.start = 30.0f;
+    env.fog.end = 80.0f;
 }
 } // namespace
 
@@ -49,6 +82,7 @@ void BuildGameScene(vx::World& io_World)
     levels->levelArea = vx::Handle<vx::GameObject>(area);
     AddManager<GameManager>(io_World, root, "GameManager");
     managers->ResetReferences();
+    BuildView(io_World);
 }
 
 } // namespace Voxloop

@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/StorageManager.h"
@@ -26,6 +27,7 @@ void GameManager::Start()
     GameManagerBase::Start();
     vx::World::Current().tweens().SetCapacity(9000, 1500);
     vx::Time::SetTargetFrameRate(100);
+    vx::InputSystem::Of(vx::World::Current()).SetMultiTouchEnabled(false);
 }
 
 void GameManager::LevelLoaded()

@@ -1,0 +1,98 @@
+#include "app/lib/RunReport.h"
+
+#include "game/economy/ConstructionTarget.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelConfig.h"
+#include "game/flow/LevelManager.h"
+#include "game/track/VoxelDropper.h"
+#include "platform/core/World.h"
+#include "sdk/core/GameManagerBase.h"
+#include "sdk/core/StorageManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Voxloop
+{
+
+using namespace TavroGamesSDKSlim;
+
+void RunReport::OnEnable()
+{
+    GameManagerBase::OnLevelStarted.Add<&RunReport::HandleLevelStarted>(this);
+    GameManagerBase::OnLevelCompleted.Add<&RunReport::HandleLevelCompleted>(this);
+    VoxelDropper::OnVoxelDroppedIntoTheGrinder.Add<&RunReport::HandleVoxelInGrinder>(this);
+    ConstructionTarget::OnTargetConstructedEvent.Add<&RunReport::HandleReveal>(this);
+    StorageManagerBase::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
+}
+
+void RunReport::OnDisable()
+{
+    GameManagerBase::OnLevelStarted.Remove<&RunReport::HandleLevelStarted>(this);
+    GameManagerBase::OnLevelCompleted.Remove<&RunReport::HandleLevelCompleted>(this);
+    VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&RunReport::HandleVoxelInGrinder>(this);
+    ConstructionTarget::OnTargetConstructedEvent.Remove<&RunReport::HandleReveal>(this);
+    StorageManagerBase::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
+}
+
+void RunReport::HandleLevelStarted()
+{
+    m_StartTime = vx::World::Current().time().time;
+    m_VoxelsDropped = 0;
+    m_Reveals = 0;
+    m_CoinsEarned = 0;
+    m_CoinsSpent = 0;
+    m_Upgrades.clear();
+    m_Ads.clear();
+    m_LastBalance = StorageManager::Instance()->CoinsAmount();
+}
+
+void RunReport::HandleVoxelInGrinder(VoxelDropper*)
+{
+    ++m_VoxelsDropped;
+}
+void RunReport::HandleReveal(ConstructionTarget*)
+{
+    ++m_Reveals;
+}
+
+void RunReport::HandleCoins(int i_Balance)
+{
+    const int change = i_Balance - m_LastBalance;
+    if (change > 0)
+        m_CoinsEarned += change;
+    else
+        m_CoinsSpent -= change;
+    m_LastBalance = i_Balance;
+}
+
+void RunReport::HandleLevelCompleted()
+{
+    ++m_CompletedLevels;
+    if (!m_Out)
+        return;
+    nlohmann::ordered_json line;
+    line["level"] = StorageManager::Instance()->CurrentLevel();
+    const Level* level = LevelManager::Instance()->CurrentLevel();
+    line["config"] = level && level->GetLevelConfig() ? level->GetLevelConfig()->ResourceName : std::string();
+    // Rounded to the frame so the text is the same on every machine.
+    const double seconds = vx::World::Current().time().time - m_StartTime;
+    line["game_seconds"] = static_cast<double>(static_cast<long long>(seconds * 1000.0 + 0.5)) / 1000.0;
+    line["coins"] = StorageManager::Instance()->CoinsAmount();
+    line["coins_earned"] = m_CoinsEarned;
+    line["coins_spent"] = m_CoinsSpent;
+    line["voxels_dropped"] = m_VoxelsDropped;
+    line["reveals_completed"] = m_Reveals;
+    nlohmann::ordered_json upgrades = nlohmann::ordered_json::object();
+    for (const char* kind : {"loop", "turret", "turret_upgrade", "income"})
+        upgrades[kind] = m_Upgrades.count(kind) ? m_Upgrades[kind] : 0;
+    line["upgrades"] = upgrades;
+    nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+    for (const char* format : {"rewarded", "interstitial", "banner"})
+        ads[format] = m_Ads.count(format) ? m_Ads[format] : 0;
+    line["ads"] = ads;
+    const std::string text = line.dump();
+    std::fprintf(m_Out, "%s\n", text.c_str());
+    std::fflush(m_Out);
+}
+
+} // namespace Voxloop

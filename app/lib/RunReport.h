@@ -1,0 +1,53 @@
+// The per-level report of a run: one JSON object per completed level, one a line, with what a
+// designer tunes by (time, coins, voxels, reveals, upgrades bought, ads shown). Listens to the
+// game's events, so it sees exactly what a player's run does.
+// Depends on: platform/core (Component, StaticEvent); the game's events in the .cpp.
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace Voxloop
+{
+
+class ConstructionTarget;
+class VoxelDropper;
+
+class RunReport : public vx::ComponentT<RunReport>
+{
+public:
+    // Lines go to i_Out (not owned; stdout or a file the runner opened); may be null.
+    void SetOutput(std::FILE* i_Out) { m_Out = i_Out; }
+    int CompletedLevels() const { return m_CompletedLevels; }
+
+    // What the autoplay bought or watched, by kind ("loop", "turret", "turret_upgrade",
+    // "income"; "rewarded", "interstitial").
+    void CountUpgrade(const std::string& i_Kind) { ++m_Upgrades[i_Kind]; }
+    void CountAd(const std::string& i_Format) { ++m_Ads[i_Format]; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleLevelStarted();
+    void HandleLevelCompleted();
+    void HandleVoxelInGrinder(VoxelDropper* i_Voxel);
+    void HandleReveal(ConstructionTarget* i_Target);
+    void HandleCoins(int i_Balance);
+
+    std::FILE* m_Out = nullptr;
+    double m_StartTime = 0.0;
+    int m_CompletedLevels = 0;
+    int m_VoxelsDropped = 0;
+    int m_Reveals = 0;
+    int m_CoinsEarned = 0;
+    int m_CoinsSpent = 0;
+    int m_LastBalance = 0;
+    std::map<std::string, int> m_Upgrades;
+    std::map<std::string, int> m_Ads;
+};
+
+} // namespace Voxloop
