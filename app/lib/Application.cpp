@@ -12,6 +12,7 @@
 #include "platform/device/SystemOpener.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/json/AssetError.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -250,7 +251,17 @@ int RunMain(int i_Argc, char** i_Argv)
     Options options;
     if (auto exitCode = ParseOptions(i_Argc, i_Argv, options))
         return *exitCode;
-    return Run(options);
+    try
+    {
+        return Run(options);
+    }
+    catch (const vx::AssetError& e)
+    {
+        // The start-up check loads everything the configuration names, so this means an
+        // asset was reached that nothing names: still one clear line, never an abort.
+        std::fprintf(stderr, "voxloop: %s\n", e.what());
+        return 2;
+    }
 }
 
 } // namespace Voxloop

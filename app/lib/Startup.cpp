@@ -23,8 +23,7 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         ValidateAllConfiguration(store);
         // Templates are built now too: a broken figure or level template stops the start.
         for (const std::string& name : ConfigurationAssetNames(store))
-            if (store.Exists(name))
-                vx::PrefabLibrary::Current().Template(name);
+            vx::PrefabLibrary::Current().Template(name);
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
         TavroGamesSDKSlim::LoadPoolDefinitions(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);
