@@ -55,8 +55,15 @@ void ConstructionTarget::OnDisable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&ConstructionTarget::HandleVoxelReached>(this);
 }
 
-Level* ConstructionTarget::LiveLevel()
+void ConstructionTarget::SetLevel(Level* i_Level)
 {
+    m_Level.Reset(i_Level);
+}
+
+Level* ConstructionTarget::LiveLevel() const
+{
+    if (Level* level = m_Level.Get())
+        return level;
     return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
 }
 
@@ -73,6 +80,13 @@ void ConstructionTarget::SetVoxelInstance(std::size_t i_Voxel, vx::VoxelBatchRen
         m_Instances.resize(i_Voxel + 1);
     m_Instances[i_Voxel].batch.Reset(i_Batch);
     m_Instances[i_Voxel].index = i_Index;
+}
+
+void ConstructionTarget::ShowInstance(std::size_t i_Voxel, bool i_Shown)
+{
+    if (i_Voxel < m_Instances.size())
+        if (vx::VoxelBatchRenderer* batch = m_Instances[i_Voxel].batch.Get())
+            batch->Voxels()[m_Instances[i_Voxel].index].visible = i_Shown;
 }
 
 void ConstructionTarget::SyncInstanceScale(std::size_t i_Voxel)
@@ -97,6 +111,7 @@ void ConstructionTarget::Setup(vx::Transform* i_CreationPosition)
     for (std::size_t i = 0; i < Voxels.size(); ++i)
     {
         Voxels[i]->Show(false);
+        ShowInstance(i, false);
         Voxels[i]->transform()->SetLocalScale(glm::vec3(1.0f));
         SyncInstanceScale(i);
     }
@@ -172,6 +187,7 @@ void ConstructionTarget::ActivateVoxel()
     if (voxel->isInTheOuterShell)
     {
         voxel->Show(true);
+        ShowInstance(slot, true);
         vx::Transform* vt = voxel->transform();
         tweens.PunchScale(vt, PunchScale, k_VoxelPunchSeconds, 1, 1.0f)
             .SetTarget(vt)

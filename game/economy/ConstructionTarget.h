@@ -65,6 +65,8 @@ public:
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the reveal figure ---------------------------------------------------------------
+    // The level that builds this figure (set before Setup); without one, the loader's level.
+    void SetLevel(Level* i_Level);
     // Placed at the creation point, empty.
     void Setup(vx::Transform* i_CreationPosition);
     VoxelMesh GetNextVoxelMesh() override;
@@ -103,7 +105,8 @@ private:
     void ConstructionCompleted();
     void StartMoveOut();
     void SyncInstanceScale(std::size_t i_Voxel);
-    static Level* LiveLevel();
+    void ShowInstance(std::size_t i_Voxel, bool i_Shown);
+    Level* LiveLevel() const;
     bool IsLevelConstructing() const;
 
     struct InstanceRef
@@ -114,6 +117,7 @@ private:
 
     float m_Scale = 1.0f;
     std::vector<InstanceRef> m_Instances;
+    vx::Handle<Level> m_Level;
     int m_CurrentVoxelIndex = 0;
     float m_CurrentVoxelHealth = 1.0f;
     int m_VFXCounter = 0;

@@ -92,6 +92,7 @@ void Level::CreateAConstructionTarget()
     if (figure)
     {
         Voxloop::Grinder* grinder = Grinder.Get();
+        figure->SetLevel(this);
         figure->Setup(grinder ? grinder->ConstructionTargetCreationPosition : nullptr);
     }
     m_CurrentConstructionTargetIndex += 1;
