@@ -139,7 +139,7 @@ void ReadVoxelModel(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
         const vx::JsonValue v = voxels.At(i);
         vx::VoxelInstance instance;
         instance.localPosition = v.Child("position").AsVec3() * voxelSize;
-        instance.scale = voxelSize;
+        instance.scale = 1.0f;
         const std::string look = v.Child("CurrentSharedMesh").AsString();
         std::size_t m = 0;
         while (m < meshCount && names[m] != look)
