@@ -1,0 +1,78 @@
+// Loading the shipped default level and growing its track with the loop upgrade.
+#include "LevelScenarioFixture.h"
+
+#include "game/economy/Grinder.h"
+#include "game/flow/LevelConfig.h"
+#include "game/track/EndSlide.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace
+{
+
+using Voxloop::LoopPart;
+using VoxloopTest::LevelScenario;
+
+using LevelLoopScenario = LevelScenario;
+
+TEST_F(LevelLoopScenario, SixSegmentsWithTwoInitialStartThreeActiveAndBuyThreeMore)
+{
+    Launch(); // level 1: InitialLoopPartCount 2
+    Voxloop::Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetLevelConfig()->InitialLoopPartCount, 2);
+    const std::vector<LoopPart*> parts = Segments();
+    ASSERT_EQ(parts.size(), 6u);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i]->IsActive(), i <= 2) << "segment " << i;
+    EXPECT_TRUE(parts[2]->IsLast);
+    EXPECT_TRUE(parts[5]->IsLast) << "the template's last segment is marked before any activation";
+    EXPECT_FALSE(parts[1]->IsLast);
+    EXPECT_EQ(level->LastLoopPart(), parts[2]);
+    EXPECT_EQ(level->FirstLoopPart(), parts[0]);
+    EXPECT_EQ(level->CurrentLoopLevel, 1);
+    // Only the model variant the configuration names is shown.
+    const std::string& model = level->GetLevelConfig()->LoopModelName;
+    for (const vx::Transform* child : parts[0]->m_ModelsRoot->Children())
+        EXPECT_EQ(child->gameObject()->ActiveSelf(), child->gameObject()->Name() == model);
+
+    std::vector<LoopPart*> announced;
+    Voxloop::Level::OnNewLoopActivated.AddFn([&](LoopPart* i_Part) { announced.push_back(i_Part); });
+    Voxloop::Grinder* grinder = level->Grinder.Get();
+    Voxloop::EndSlide* slide = level->EndSlide.Get();
+    ASSERT_NE(grinder, nullptr);
+    ASSERT_NE(slide, nullptr);
+    const glm::vec3 grinderStart = grinder->transform()->Position();
+
+    for (int bought = 1; bought <= 3; ++bought)
+    {
+        SCOPED_TRACE("upgrade " + std::to_string(bought));
+        ASSERT_TRUE(level->ActivateNextLoopPart(false, false));
+        EXPECT_EQ(level->LastLoopPart(), parts[static_cast<std::size_t>(1 + bought)])
+            << "a test changes nothing";
+        ASSERT_TRUE(level->ActivateNextLoopPart(true, false));
+        LoopPart* added = parts[static_cast<std::size_t>(2 + bought)];
+        ASSERT_EQ(announced.size(), static_cast<std::size_t>(bought));
+        EXPECT_EQ(announced.back(), added);
+        EXPECT_TRUE(added->IsActive());
+        EXPECT_TRUE(added->IsLast);
+        EXPECT_FALSE(parts[static_cast<std::size_t>(1 + bought)]->IsLast);
+        EXPECT_EQ(level->CurrentLoopLevel, 1 + bought);
+        // The grinder sinks to the new end (keeping x and z) and the slide follows the new spline.
+        Step(70);
+        const glm::vec3 at = grinder->transform()->Position();
+        EXPECT_NEAR(at.y, added->End->Position().y, 1e-3f);
+        EXPECT_NEAR(at.x, grinderStart.x, 1e-4f);
+        EXPECT_NEAR(at.z, grinderStart.z, 1e-4f);
+        EXPECT_EQ(slide->m_SplineFollower->GetSpline(), added->splineComputer.Get());
+        EXPECT_NEAR(slide->m_SplineFollower->Fraction(), 1.0f, 1e-3f);
+        // The new segment's tube has grown to full length within the second.
+        EXPECT_FLOAT_EQ(added->TubeGrowth(), 1.0f);
+    }
+    EXPECT_FALSE(level->ActivateNextLoopPart(false, false));
+    EXPECT_FALSE(level->ActivateNextLoopPart(true, false));
+    EXPECT_EQ(level->CurrentLoopLevel, 4);
+    EXPECT_EQ(announced.size(), 3u);
+}
+
+} // namespace
