@@ -88,7 +88,10 @@ void Turret::Awake()
         particles->SetActive(false);
     m_CurrentFireRateMultiplier = 0.0f;
     if (m_TurretRotationCenter)
+    {
         m_OriginalRotation = m_TurretRotationCenter->LocalRotation();
+        m_OriginalCenterScale = m_TurretRotationCenter->LocalScale();
+    }
 
     if (m_Collider)
     {
@@ -109,10 +112,11 @@ void Turret::Awake()
 
 void Turret::OnEnable()
 {
-    // Compounds if the turret is enabled more than once; the configured size is meant to be 1
-    // or to be applied once per level object.
+    // The size factor applies to the authored scale, not to the current one: a turret is
+    // enabled several times while its segment is chained and activated, and a compounding
+    // factor would make its size depend on that count.
     if (m_TurretRotationCenter)
-        m_TurretRotationCenter->SetLocalScale(m_TurretRotationCenter->LocalScale() * Play().TurretSize);
+        m_TurretRotationCenter->SetLocalScale(m_OriginalCenterScale * Play().TurretSize);
 
     m_CurrentVoxelTarget.Reset();
     m_Level = 0;

@@ -106,6 +106,7 @@ private:
     vx::Handle<Voxel> m_CurrentVoxelTarget;
     bool m_IsTargetLocked = false;
     glm::quat m_OriginalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_OriginalCenterScale{1.0f};
     int m_Level = 0;
     float m_BaseFireRate = 1.0f;
     float m_FireTime = 1.0f;

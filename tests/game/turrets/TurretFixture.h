@@ -158,9 +158,9 @@ struct TurretFixture : ::testing::Test
     }
 
     // A turret at i_Position facing -z (towards figures passing in front of it), switched on.
-    Turret* MakeTurret(const glm::vec3& i_Position, bool i_Activate = true)
+    Turret* MakeTurret(const glm::vec3& i_Position, bool i_Activate = true, vx::Transform* i_Parent = nullptr)
     {
-        vx::GameObject* go = world.CreateObject("Turret");
+        vx::GameObject* go = world.CreateObject("Turret", i_Parent);
         go->SetActive(false);
         go->transform()->SetLocalPosition(i_Position);
         auto* turret = go->AddComponent<Turret>();
