@@ -45,8 +45,9 @@ bool Autoplay::AnswerScreens(float i_Delta)
 {
     MenuManager* menus = MenuManager::Instance();
     GameManager* gm = GameManager::Instance();
-    const bool welcome =
-        menus->IsScreenOpened(MenuManager::k_ScreenWelcome) && gm->GameState == eGameState::Idle;
+    // A loaded level waits for the welcome screen's tap: it is open on a fresh start and stays
+    // shown (though no longer listed as opened) across a game reset.
+    const bool welcome = gm->GameState == eGameState::Idle;
     const bool completed = menus->IsScreenOpened(MenuManager::k_ScreenLevelCompleted);
     const bool newItem = menus->IsScreenOpened(MenuManager::k_ScreenNewItemUnlocked);
     if (!welcome && !completed && !newItem)
