@@ -13,6 +13,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/InputManager.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/MenuManagerBase.h"
@@ -25,6 +26,7 @@ namespace Voxloop
 
 using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::GameManagerBase;
+using TavroGamesSDKSlim::InputManager;
 using TavroGamesSDKSlim::MenuManager;
 using TavroGamesSDKSlim::MenuManagerBase;
 using TavroGamesSDKSlim::PoolManager;
@@ -69,6 +71,7 @@ void Level::OnEnable()
     Target::TargetDestroyedEvent.Add<&Level::HandleTargetDestroyed>(this);
     GameManagerBase::OnLevelStarted.Add<&Level::HandleLevelStart>(this);
     GameManagerBase::OnLevelLoaded.Add<&Level::HandleLevelLoad>(this);
+    InputManager::OnInputUp.Add<&Level::HandleInputUp>(this);
     GameManagerBase::OnGamePause.Add<&Level::HandlePause>(this);
     GameManagerBase::OnGameUnPause.Add<&Level::HandleUnpause>(this);
     CurrentLoopLevel = 1;
@@ -84,6 +87,7 @@ void Level::OnDisable()
     Target::TargetDestroyedEvent.Remove<&Level::HandleTargetDestroyed>(this);
     GameManagerBase::OnLevelStarted.Remove<&Level::HandleLevelStart>(this);
     GameManagerBase::OnLevelLoaded.Remove<&Level::HandleLevelLoad>(this);
+    InputManager::OnInputUp.Remove<&Level::HandleInputUp>(this);
     GameManagerBase::OnGamePause.Remove<&Level::HandlePause>(this);
     GameManagerBase::OnGameUnPause.Remove<&Level::HandleUnpause>(this);
     // The spawn loop stops with the component.
