@@ -174,8 +174,14 @@ int Run(const Options& i_Options)
         config.height = o.height;
         s.renderer->Init(config, error);
     }
-    s.renderSystem = std::make_unique<vx::RenderSystem>(world, s.renderer.get());
-    world.AddSystem(s.renderSystem.get());
+    // Headless runs keep the null renderer (text metrics) but build no frames: nothing would see
+    // them, and building them is a fifth of a headless frame. Particles and every other
+    // simulation run in the update phase either way, so the run is the same.
+    if (windowed)
+    {
+        s.renderSystem = std::make_unique<vx::RenderSystem>(world, s.renderer.get());
+        world.AddSystem(s.renderSystem.get());
+    }
 
     BuildGameScene(world);
 

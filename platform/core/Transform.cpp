@@ -109,6 +109,11 @@ Transform* Transform::Root()
 
 void Transform::MarkDirty()
 {
+    // A dirty transform's descendants are all dirty already (cleaning one cleans its
+    // ancestors first), so a second change before anyone reads the pose stops here. Version()
+    // cleans before it answers, which keeps a changed version for every change a reader can see.
+    if (m_Dirty)
+        return;
     m_Dirty = true;
     ++m_Version;
     for (Transform* c : m_Children)
@@ -220,6 +225,7 @@ void Transform::LookAt(const glm::vec3& i_WorldTarget, const glm::vec3& i_Up)
 
 std::uint32_t Transform::Version() const
 {
+    LocalToWorld();
     return m_Version;
 }
 
