@@ -145,4 +145,35 @@ TEST_F(LevelSpawnScenario, EveryKindLockedSpawnsNothingAndWaits)
     EXPECT_EQ(level->LiveTargets().size(), 1u);
 }
 
+// Pause and resume toggle the spawn delay rather than pausing and resuming it: two pauses
+// in a row leave it running, while the level and its figures stay paused.
+TEST_F(LevelSpawnScenario, PausesToggleTheSpawnDelayAndStopTheFigures)
+{
+    Launch();
+    Voxloop::Level* level = CurrentLevel();
+    GM()->StartGame();
+    Target* figure = level->LiveTargets()[0].Get();
+    Step(30);
+    ASSERT_TRUE(level->EnableSpawnDelayedTween.IsPlaying());
+    ASSERT_GT(figure->FollowSpeed(), 0.0f);
+
+    GM()->PauseGame();
+    EXPECT_TRUE(level->IsGamePaused);
+    EXPECT_TRUE(level->EnableSpawnDelayedTween.IsPaused());
+    EXPECT_EQ(figure->FollowSpeed(), 0.0f);
+    const glm::vec3 at = figure->transform()->Position();
+    Step(60 * 5);
+    EXPECT_EQ(level->LiveTargets().size(), 1u) << "no spawn while paused";
+    EXPECT_EQ(figure->transform()->Position(), at);
+
+    GM()->PauseGame(); // announced again from the paused state
+    EXPECT_TRUE(level->IsGamePaused);
+    EXPECT_TRUE(level->EnableSpawnDelayedTween.IsPlaying()) << "toggled back on";
+
+    GM()->UnPauseGame();
+    EXPECT_FALSE(level->IsGamePaused);
+    EXPECT_TRUE(level->EnableSpawnDelayedTween.IsPaused()) << "and off again: out of step";
+    EXPECT_FLOAT_EQ(figure->FollowSpeed(), Config().GamePlay.TargetMovementSpeedOnTrack);
+}
+
 } // namespace

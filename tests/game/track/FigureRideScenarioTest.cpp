@@ -3,7 +3,9 @@
 #include "../flow/LevelScenarioFixture.h"
 
 #include "game/track/EndSlide.h"
+#include "game/track/TurretActivator.h"
 #include "game/track/Voxel.h"
+#include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "sdk/core/PoolManager.h"
 
@@ -73,6 +75,32 @@ TEST_F(FigureRideScenario, RidesEverySegmentInOrderThenLeavesByTheEndSlideIntoIt
     EXPECT_FALSE(figure->gameObject()->ActiveSelf());
     EXPECT_TRUE(IsIdleInPool(ePoolType::Burger, figure->gameObject()));
     EXPECT_EQ(level->TargetTypeCounts[ePoolType::Burger], static_cast<int>(level->LiveTargets().size()));
+}
+
+// The segment change spreads over five frames:
+//   frame 0  the old spline's end is reached: probe off, still on the old spline
+//   frame 1  on the new segment's spline, at its start
+//   frame 4  probe on again
+TEST_F(FigureRideScenario, SegmentChangeTakesTheNewSplineOneFrameLaterAndProbesAgainAfterFour)
+{
+    Launch();
+    GM()->StartGame();
+    Target* figure = CurrentLevel()->LiveTargets()[0].Get();
+    const std::vector<LoopPart*> parts = Segments();
+    ASSERT_TRUE(StepUntil([&] { return figure->CurrentLoopPart() == parts[1]; }, 30.0f));
+    const vx::SplineFollower* follower = figure->Follower();
+    const Voxloop::TurretActivator* probe = figure->turretActivator.Get();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->IsProbing());
+    EXPECT_EQ(follower->GetSpline(), parts[0]->splineComputer.Get());
+    Step(1);
+    EXPECT_EQ(follower->GetSpline(), parts[1]->splineComputer.Get());
+    EXPECT_LT(follower->Distance(), 0.1f);
+    EXPECT_FALSE(probe->IsProbing());
+    Step(2);
+    EXPECT_FALSE(probe->IsProbing());
+    Step(1);
+    EXPECT_TRUE(probe->IsProbing());
 }
 
 // One near-end and one far-end turret take turns on a real figure: each side returns voxels
