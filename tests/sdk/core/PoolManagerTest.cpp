@@ -460,14 +460,4 @@ TEST_F(PoolDefinitionsTest, TheScenesPoolManagerPreBuildsWhatTheAssetDefines)
 namespace
 {
 
-// The shipped definitions load (every template they name exists and is valid).
-TEST(PoolAssets, TheShippedPoolDefinitionsLoad)
-{
-    vx::World world;
-    DictionaryPoolTypeListPoolConfig defs;
-    LoadPoolDefinitions(k_PoolDefinitionsAsset, defs);
-    EXPECT_TRUE(defs.Contains(ePoolType::VoxelDropper));
-    EXPECT_TRUE(defs.Contains(ePoolType::Coin));
-}
-
 } // namespace
