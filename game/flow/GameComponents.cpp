@@ -2,6 +2,7 @@
 
 #include "game/economy/Grinder.h"
 #include "game/economy/GrinderComponents.h"
+#include "game/economy/RevealComponents.h"
 #include "game/flow/Level.h"
 #include "game/track/EndSlide.h"
 #include "game/track/LoopPart.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents()
     vx::ComponentRegistry::Register("Level", &ReadLevel);
     RegisterTrackComponents();
     RegisterGrinderComponents();
+    RegisterRevealComponents();
     RegisterTurretComponents();
 }
 
