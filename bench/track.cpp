@@ -2,8 +2,9 @@
 // food figures riding (entering, changing segments, leaving by the end slide and coming back
 // from their pools) and about 1500 knocked-off voxels jumping onto the grinder and hopping
 // through its tube, paying coins at the coin node. Voxels are knocked off the figures as
-// turrets would (a few every frame, from both ends); the reveal figure is left unbuilt, so
-// the level never completes and every voxel goes back to its pool at the tube's end.
+// turrets would (a few every frame, from both ends; the level's turrets stand down, their
+// cost is measured by bench_turrets); the reveal figure is left unbuilt, so the level never
+// completes and every voxel goes back to its pool at the tube's end.
 // Benchmarks: one fixed step of the level (speeds of all figures composed with the
 // slow-down running) and one whole frame. Counters: figures (the level's counted figures for
 // the step; figure objects on the track for the frame), in_tube (falling voxels handed out),
@@ -14,7 +15,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/track/LoopPart.h"
 #include "game/track/Target.h"
+#include "game/track/TurretSpot.h"
 #include "game/track/Voxel.h"
 #include "platform/core/World.h"
 #include "sdk/core/GameConfig.h"
@@ -93,6 +96,10 @@ public:
         while (m_Level->ActivateNextLoopPart(true, false))
         {
         }
+        // The turrets stand down (their cost is bench_turrets'): this loop knocks voxels off.
+        for (const auto& part : m_Level->LoopParts())
+            for (const auto& turret : part->Turrets())
+                turret->Deactivate();
         // Unbuilt, the reveal figure never completes, so play goes on for ever.
         m_Level->IsConstructing = false;
         // Pools as large as play ever asks for, so that they stop growing: each kind's cap of

@@ -5,6 +5,7 @@
 #include "game/economy/Grinder.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/TubePathNode.h"
+#include "game/track/TurretSpot.h"
 #include "game/track/Voxel.h"
 #include "game/track/VoxelDropper.h"
 #include "sdk/core/PoolManager.h"
@@ -35,6 +36,10 @@ TEST_F(FallingVoxelScenario, TubeHopsVaryFrom75To125PercentAndCoinsFollowTheCred
     const std::size_t nodes = grinder->TubePath.size();
     GM()->StartGame();
     Target* figure = level->LiveTargets()[0].Get();
+    // Only the voxels knocked off here travel: the turrets stand down.
+    for (Voxloop::LoopPart* part : Segments())
+        for (const auto& turret : part->Turrets())
+            turret->Deactivate();
 
     int coinEvents = 0;
     int arrived = 0;
