@@ -222,7 +222,11 @@ void Level::ActivateInitialLoopParts()
         m_LoopParts.front()->Activate(m_LevelConfig->LoopModelName);
         m_LastLoopPart = m_LoopParts.front();
     }
-    ActivateNextLoopPart(true, true);
+    // When the configured count already takes every segment there is no next one to place
+    // the end slide on; it goes to the last segment all the same, so figures leave from there.
+    if (!ActivateNextLoopPart(true, true))
+        if (Voxloop::EndSlide* slide = EndSlide.Get())
+            slide->SetSplineFollower(m_LastLoopPart->splineComputer.Get(), true);
 }
 
 bool Level::ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial)

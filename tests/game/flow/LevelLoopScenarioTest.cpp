@@ -4,8 +4,10 @@
 #include "game/economy/Grinder.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
+#include "platform/assets/Prefab.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
+#include "sdk/core/PoolType.h"
 
 namespace
 {
@@ -73,6 +75,45 @@ TEST_F(LevelLoopScenario, SixSegmentsWithTwoInitialStartThreeActiveAndBuyThreeMo
     EXPECT_FALSE(level->ActivateNextLoopPart(true, false));
     EXPECT_EQ(level->CurrentLoopLevel, 4);
     EXPECT_EQ(announced.size(), 3u);
+}
+
+// Counts the configuration should not give still leave a track with a last segment: 0
+// starts with segment 0 standing in, more than the template holds activates them all. A kind
+// listed twice keeps one counter.
+TEST_F(LevelLoopScenario, InitialCountsOutsideTheTemplateStillBuildATrack)
+{
+    Launch();
+    struct Case
+    {
+        int initial;
+        int active;
+    };
+    const Case cases[] = {{0, 2}, {1, 2}, {5, 6}, {6, 6}, {9, 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("InitialLoopPartCount " + std::to_string(c.initial));
+        Voxloop::LevelConfig config = *CurrentLevel()->GetLevelConfig();
+        config.InitialLoopPartCount = c.initial;
+        config.TargetTypesInTheLevel = {TavroGamesSDKSlim::ePoolType::Burger,
+                                        TavroGamesSDKSlim::ePoolType::Burger};
+        vx::GameObject* object = vx::PrefabLibrary::Current().Instantiate(config.LevelTemplate);
+        Voxloop::Level* level = object->GetComponent<Voxloop::Level>();
+        level->SetLevelConfig(config);
+        level->HandleLevelLoad();
+        int active = 0;
+        for (const auto& part : level->LoopParts())
+            active += part->IsActive() ? 1 : 0;
+        EXPECT_EQ(active, c.active);
+        ASSERT_NE(level->LastLoopPart(), nullptr);
+        EXPECT_EQ(level->LastLoopPart(), level->LoopParts()[static_cast<std::size_t>(c.active - 1)].Get());
+        EXPECT_TRUE(level->LastLoopPart()->IsLast);
+        EXPECT_EQ(level->EndSlide->m_SplineFollower->GetSpline(), level->LastLoopPart()->splineComputer.Get())
+            << "figures leave from the end of the track";
+        EXPECT_EQ(level->CurrentLoopLevel, 1);
+        EXPECT_EQ(level->TargetTypeCounts.size(), 1u);
+        m_World->Destroy(object);
+        Step(1);
+    }
 }
 
 } // namespace
