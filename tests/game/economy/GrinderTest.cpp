@@ -1,7 +1,9 @@
 #include "../track/TrackFixture.h"
 
+#include "game/economy/Coin.h"
 #include "game/economy/Grinder.h"
 #include "game/track/VoxelDropper.h"
+#include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,43 @@ TEST(GrinderCoins, EventsWhileDisabledAreNotCounted)
     EXPECT_FLOAT_EQ(scene.grinder->CoinCounter(), 0.0f);
     EXPECT_EQ(scene.PayOnce(), 0);
     EXPECT_EQ(scene.PayOnce(), 1);
+}
+
+TEST(GrinderCoins, DecorativeCoinPopsOnEveryFourthEventAtASpawnPoint)
+{
+    GrinderScene scene(0.25f, 0.0f, 1);
+    using TavroGamesSDKSlim::ePoolType;
+    using TavroGamesSDKSlim::PoolManager;
+    vx::GameObject* coinTemplate = scene.world.CreateTemplate("Coin");
+    coinTemplate->AddComponent<Coin>();
+    vx::GameObject* poolObject = scene.world.CreateObject("Pools");
+    poolObject->SetActive(false);
+    auto* pools = poolObject->AddComponent<PoolManager>();
+    TavroGamesSDKSlim::PoolConfig coins;
+    coins.Template.Reset(coinTemplate);
+    pools->PoolItemsDefinition.Set(ePoolType::Coin, coins);
+    poolObject->SetActive(true);
+    std::vector<glm::vec3> points = {{-1, 0, 0}, {1, 0, 0}};
+    for (const glm::vec3& p : points)
+    {
+        vx::GameObject* spot = scene.world.CreateObject("Spot", scene.grinder->transform());
+        spot->transform()->SetLocalPosition(p);
+        scene.grinder->m_CoinSpawnPoints.push_back(spot->transform());
+    }
+
+    std::vector<std::size_t> handedOut;
+    for (int e = 0; e < 12; ++e)
+    {
+        scene.PayOnce();
+        const auto* active = pools->ActiveObjects.Find(ePoolType::Coin);
+        handedOut.push_back(active ? active->List.size() : 0);
+        if (scene.grinder->CoinVFXCounter() == 0)
+        {
+            EXPECT_TRUE(scene.grinder->SpawnPosition() == points[0] ||
+                        scene.grinder->SpawnPosition() == points[1]);
+        }
+    }
+    EXPECT_EQ(handedOut, (std::vector<std::size_t>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3}));
 }
 
 } // namespace
