@@ -29,13 +29,13 @@ T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
     vx::GameObject* go = io_World.CreateObject(i_Name, i_Root->transform());
     return go->AddComponent<T>();
 }
-// The view of the play area: a camera in front of the level (which spans about 10 x 12
+// The view of the play area: a camera in front of the level (which spans about 11 x 17
 // units around the origin, portrait) and a warm key light from the upper left.
 void BuildView(vx::World& io_World)
 {
     vx::GameObject* cameraObject = io_World.CreateObject("Main Camera");
-    cameraObject->transform()->SetPosition({0.0f, 2.2f, -21.0f});
-    cameraObject->transform()->SetEuler({4.0f, 0.0f, 0.0f});
+    cameraObject->transform()->SetPosition({0.0f, 0.6f, -28.0f});
+    cameraObject->transform()->SetEuler({3.0f, 0.0f, 0.0f});
     vx::Camera* camera = cameraObject->AddComponent<vx::Camera>();
     vx::CameraData& view = camera->Settings();
     view.fieldOfView = 42.0f;
