@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -158,7 +159,8 @@ const glm::mat4& Transform::LocalToWorld() const
 
 glm::mat4 Transform::WorldToLocal() const
 {
-    return glm::inverse(LocalToWorld());
+    // Poses are affine (translation, rotation, scale), so the cheaper affine inverse is exact.
+    return glm::affineInverse(LocalToWorld());
 }
 
 glm::vec3 Transform::Position() const
