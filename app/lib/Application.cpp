@@ -4,6 +4,7 @@
 #include "app/lib/GameScene.h"
 #include "app/lib/RunReport.h"
 #include "app/lib/Startup.h"
+#include "app/lib/WindowPlayer.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/FrameLimiter.h"
 #include "platform/core/Time.h"
@@ -103,7 +104,7 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
 }
 
 // Polls the window's events; false once the player closed it.
-bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer)
+bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlayer* i_Player)
 {
     vx::InputSystem& input = vx::InputSystem::Of(io_World);
     SDL_Event e;
@@ -113,6 +114,8 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer)
             return false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
             return false;
+        if (e.type == SDL_KEYDOWN && i_Player)
+            i_Player->HandleKey(e.key.keysym.sym);
         vx::FeedSdlEvent(input, e);
     }
     const glm::ivec2 size = i_Renderer.DrawableSize();
@@ -202,6 +205,14 @@ int Run(const Options& i_Options)
     report->SetOutput(o.report.empty() ? nullptr : (o.report == "-" ? stdout : reportFile));
     if (o.autoplay)
         runner->AddComponent<Autoplay>()->SetReport(report);
+    // Whatever is drawn shows the caption, coins and prices; only a person's taps and keys
+    // answer screens and buy (autoplay does its own).
+    WindowPlayer* player = s.renderSystem ? runner->AddComponent<WindowPlayer>() : nullptr;
+    if (player)
+    {
+        player->SetTakesInput(!o.autoplay);
+        s.renderSystem->AddOverlaySource(player);
+    }
 
     std::vector<std::pair<std::string, double>> simulate = o.simulate;
     std::stable_sort(simulate.begin(), simulate.end(),
@@ -222,7 +233,7 @@ int Run(const Options& i_Options)
     vx::FrameLimiter limiter;
     for (;;)
     {
-        if (windowed && !o.headless && !PumpWindowEvents(world, *s.renderer))
+        if (windowed && !o.headless && !PumpWindowEvents(world, *s.renderer, player))
             break;
         const float delta = fixedDelta ? o.frameDelta : limiter.Wait(vx::Time::TargetFrameRate());
         world.Frame(delta);

@@ -1,7 +1,7 @@
 #include "app/lib/Autoplay.h"
 
 #include "app/lib/RunReport.h"
-#include "game/economy/ConstructionTarget.h"
+#include "app/lib/ScreenStandIns.h"
 #include "game/economy/UpgradeShop.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -9,8 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
-#include "sdk/core/StorageManager.h"
-#include "sdk/ui/MenuManagerBase.h"
 
 namespace Voxloop
 {
@@ -43,14 +41,8 @@ void Autoplay::Update()
 
 bool Autoplay::AnswerScreens(float i_Delta)
 {
-    MenuManager* menus = MenuManager::Instance();
-    GameManager* gm = GameManager::Instance();
-    // A loaded level waits for the welcome screen's tap: it is open on a fresh start and stays
-    // shown (though no longer listed as opened) across a game reset.
-    const bool welcome = gm->GameState == eGameState::Idle;
-    const bool completed = menus->IsScreenOpened(MenuManager::k_ScreenLevelCompleted);
-    const bool newItem = menus->IsScreenOpened(MenuManager::k_ScreenNewItemUnlocked);
-    if (!welcome && !completed && !newItem)
+    const ScreenStandIns::eWaitingOn screen = ScreenStandIns::WaitingOn();
+    if (screen == ScreenStandIns::eWaitingOn::Nothing)
     {
         m_ScreenWait = 0.0f;
         return false;
@@ -59,31 +51,7 @@ bool Autoplay::AnswerScreens(float i_Delta)
     if (m_ScreenWait < k_ScreenDelay)
         return true;
     m_ScreenWait = 0.0f;
-    if (completed)
-    {
-        // "No thanks": the reward coins reach the counter, then the screen closes and the
-        // game resets into the next level.
-        StorageManager* storage = StorageManager::Instance();
-        storage->SetCoinsAmount(storage->CoinsAmount() + k_CompletedScreenCoins);
-        menus->CloseMenuScreen(MenuManager::k_ScreenLevelCompleted);
-        gm->ResetGame();
-    }
-    else if (newItem)
-    {
-        // Declining the new figure: resume, back to the gameplay screen, the reveal moves on.
-        gm->UnPauseGame();
-        menus->CloseMenuScreen(MenuManager::k_ScreenNewItemUnlocked);
-        menus->OpenMenuScreen(MenuManager::k_ScreenGameplay);
-        if (Level* level = LevelManager::Instance()->CurrentLevel())
-            if (auto* reveal = dynamic_cast<ConstructionTarget*>(level->CurrentConstructionTarget.Get()))
-                reveal->MoveOut(false);
-    }
-    else
-    {
-        // The welcome screen's start button.
-        menus->CloseMenuScreen(MenuManager::k_ScreenWelcome);
-        gm->StartGame();
-    }
+    ScreenStandIns::Answer(screen);
     return true;
 }
 

@@ -21,8 +21,6 @@ public:
     static constexpr float k_ShopInterval = 0.5f;
     // How long the player looks at a screen before answering it.
     static constexpr float k_ScreenDelay = 1.0f;
-    // Coins the completed screen's "no thanks" sends to the counter.
-    static constexpr int k_CompletedScreenCoins = 90;
 
     Autoplay() { SetUpdatePhases(vx::k_PhaseUpdate); }
 
