@@ -11,6 +11,8 @@
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/InputManager.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,8 +21,6 @@
 
 namespace
 {
-
-long s_News = 0;
 
 using namespace TavroGamesSDKSlim;
 
@@ -117,9 +117,9 @@ void BM_InputFrame(benchmark::State& io_State)
     const long eventsBefore = scene.listener.events;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         scene.Step();
-        news += s_News - before;
+        news += bench::NewCount() - before;
     }
     const double frames = static_cast<double>(io_State.iterations());
     io_State.counters["allocs_per_frame"] = static_cast<double>(news) / frames;
@@ -129,21 +129,5 @@ void BM_InputFrame(benchmark::State& io_State)
 BENCHMARK(BM_InputFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* i_P) noexcept
-{
-    std::free(i_P);
-}
-void operator delete(void* i_P, std::size_t) noexcept
-{
-    std::free(i_P);
-}
 
 BENCHMARK_MAIN();

@@ -9,6 +9,8 @@
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/PoolManager.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,8 +20,6 @@
 
 namespace
 {
-
-long s_News = 0;
 
 using namespace TavroGamesSDKSlim;
 
@@ -101,10 +101,10 @@ void Run(benchmark::State& io_State, bool i_ReturnEach)
     long news = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         scene.Frame(i_ReturnEach);
         scene.world.Frame(1.0f / 60);
-        news += s_News - before;
+        news += bench::NewCount() - before;
     }
     const double frames = static_cast<double>(io_State.iterations());
     io_State.counters["allocs_per_frame"] = static_cast<double>(news) / frames;
@@ -126,21 +126,5 @@ void BM_DequeueThenGameReset(benchmark::State& io_State)
 BENCHMARK(BM_DequeueThenGameReset)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* i_P) noexcept
-{
-    std::free(i_P);
-}
-void operator delete(void* i_P, std::size_t) noexcept
-{
-    std::free(i_P);
-}
 
 BENCHMARK_MAIN();

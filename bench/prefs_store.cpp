@@ -12,6 +12,8 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/StorageManager.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,9 +27,6 @@
 
 namespace
 {
-
-// Per thread, so the checkpointer's own work is not counted against the caller.
-thread_local long s_News = 0;
 
 struct ScratchDir
 {
@@ -78,11 +77,11 @@ void BM_CoinWriteBurst(benchmark::State& io_State)
     long news = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         const auto t0 = std::chrono::steady_clock::now();
         store.SetInt("Coin", ++coins);
         const auto t1 = std::chrono::steady_clock::now();
-        news += s_News - before;
+        news += bench::NewCount() - before;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     Report(io_State, us, store, checkpoints, news);
@@ -108,11 +107,11 @@ void BM_CoinWritesPerFrame(benchmark::State& io_State)
     long news = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         const auto t0 = std::chrono::steady_clock::now();
         store.SetInt("Coin", ++coins);
         const auto t1 = std::chrono::steady_clock::now();
-        news += s_News - before;
+        news += bench::NewCount() - before;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         if (coins % k_WritesPerFrame == 0)
         {
@@ -139,9 +138,9 @@ void BM_CoinRead(benchmark::State& io_State)
     long news = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         benchmark::DoNotOptimize(store.GetInt("Coin"));
-        news += s_News - before;
+        news += bench::NewCount() - before;
     }
     io_State.counters["allocs_per_read"] =
         static_cast<double>(news) / static_cast<double>(io_State.iterations());
@@ -170,11 +169,11 @@ void BM_CoinEventThroughStorage(benchmark::State& io_State)
     long news = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         const auto t0 = std::chrono::steady_clock::now();
         storage.AddCollectable(eCollectableType::Coin, 1);
         const auto t1 = std::chrono::steady_clock::now();
-        news += s_News - before;
+        news += bench::NewCount() - before;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     benchmark::DoNotOptimize(s_Shown);
@@ -183,23 +182,5 @@ void BM_CoinEventThroughStorage(benchmark::State& io_State)
 BENCHMARK(BM_CoinEventThroughStorage)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// All kept out of line: inlined into a caller, GCC pairs malloc or free with the other
-// operator and warns.
-__attribute__((noinline)) void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* i_P) noexcept
-{
-    std::free(i_P);
-}
-__attribute__((noinline)) void operator delete(void* i_P, std::size_t) noexcept
-{
-    std::free(i_P);
-}
 
 BENCHMARK_MAIN();

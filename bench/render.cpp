@@ -17,33 +17,12 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-long s_News = 0;
-} // namespace
-
-// Kept out of line: inlined into a caller, GCC pairs malloc or free with the other operator
-// and warns.
-__attribute__((noinline)) void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr) noexcept
-{
-    std::free(i_Ptr);
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr, std::size_t) noexcept
-{
-    std::free(i_Ptr);
-}
 
 namespace
 {
@@ -150,11 +129,11 @@ void BM_BuildAndSubmitFrame_Null(benchmark::State& io_State)
     for (auto _ : io_State)
     {
         // Counted around the frame only: the benchmark loop itself may allocate.
-        const long before = s_News;
+        const long before = bench::NewCount();
         Animate(scene, frame++);
         system.OnRender();
         benchmark::DoNotOptimize(system.Frame().InstanceCount());
-        news += s_News - before;
+        news += bench::NewCount() - before;
         ++frames;
     }
     io_State.counters["draw_calls"] = renderer.Stats().drawCalls;
@@ -183,10 +162,10 @@ void BM_WorldFrame_Null(benchmark::State& io_State)
     long news = 0, frames = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         Animate(scene, frame++);
         world.Frame(1.0f / 60.0f);
-        news += s_News - before;
+        news += bench::NewCount() - before;
         ++frames;
     }
     io_State.counters["draw_calls"] = renderer.Stats().drawCalls;
@@ -223,10 +202,10 @@ void BM_BuildAndSubmitFrame_Gl(benchmark::State& io_State)
     long news = 0, frames = 0;
     for (auto _ : io_State)
     {
-        const long before = s_News;
+        const long before = bench::NewCount();
         Animate(scene, frame++);
         system.OnRender();
-        news += s_News - before;
+        news += bench::NewCount() - before;
         ++frames;
     }
     io_State.counters["draw_calls"] = renderer.Stats().drawCalls;

@@ -7,6 +7,8 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineMesh.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,8 +18,6 @@
 
 namespace
 {
-
-long s_News = 0;
 
 constexpr int k_Segments = 4;
 constexpr int k_Riders = 40;
@@ -86,7 +86,7 @@ void BM_FollowersPerFrame(benchmark::State& io_State)
     for (int i = 0; i < 600; ++i)
         step();
 
-    const long before = s_News;
+    const long before = bench::NewCount();
     std::int64_t frames = 0;
     for (auto _ : io_State)
     {
@@ -94,7 +94,7 @@ void BM_FollowersPerFrame(benchmark::State& io_State)
         ++frames;
     }
     io_State.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(s_News - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(bench::NewCount() - before) / static_cast<double>(frames) : 0.0;
     io_State.counters["followers"] = k_Riders;
 }
 BENCHMARK(BM_FollowersPerFrame);
@@ -117,7 +117,7 @@ void BM_FollowerAdvance(benchmark::State& io_State)
         f->SetFraction(static_cast<float>(i) / k_Riders);
         followers.push_back(f);
     }
-    const long before = s_News;
+    const long before = bench::NewCount();
     std::int64_t frames = 0;
     for (auto _ : io_State)
     {
@@ -126,26 +126,10 @@ void BM_FollowerAdvance(benchmark::State& io_State)
         ++frames;
     }
     io_State.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(s_News - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(bench::NewCount() - before) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_FollowerAdvance);
 
 } // namespace
-
-void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* i_P) noexcept
-{
-    std::free(i_P);
-}
-void operator delete(void* i_P, std::size_t) noexcept
-{
-    std::free(i_P);
-}
 
 BENCHMARK_MAIN();

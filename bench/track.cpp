@@ -23,6 +23,8 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,29 +34,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace
-{
-long s_News = 0;
-} // namespace
-
-// Kept out of line: inlined into a caller, GCC pairs malloc or free with the other operator
-// and warns.
-__attribute__((noinline)) void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr) noexcept
-{
-    std::free(i_Ptr);
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr, std::size_t) noexcept
-{
-    std::free(i_Ptr);
-}
 
 namespace
 {
@@ -196,7 +175,7 @@ void BM_TrackFixedStep(benchmark::State& io_State)
     // The composed speed is applied on every step while the slow-down runs.
     scene.level()->CurrentSlowDownPowerUpValue = GameConfig::Instance()->GamePlay.SlowDownWithPowerup;
     scene.FixedStep();
-    const long news0 = s_News;
+    const long news0 = bench::NewCount();
     long steps = 0;
     for (auto _ : io_State)
     {
@@ -204,8 +183,8 @@ void BM_TrackFixedStep(benchmark::State& io_State)
         ++steps;
     }
     io_State.counters["figures"] = static_cast<double>(scene.level()->LiveTargets().size());
-    io_State.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(s_News - news0) / static_cast<double>(steps ? steps : 1));
+    io_State.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::NewCount() - news0) / static_cast<double>(steps ? steps : 1));
 }
 BENCHMARK(BM_TrackFixedStep)->Unit(benchmark::kMicrosecond);
 
@@ -213,7 +192,7 @@ void BM_TrackBusyFrame(benchmark::State& io_State)
 {
     TrackScene scene;
     scene.WarmUp();
-    const long news0 = s_News;
+    const long news0 = bench::NewCount();
     long frames = 0;
     double figures = 0.0;
     double inTube = 0.0;
@@ -227,7 +206,8 @@ void BM_TrackBusyFrame(benchmark::State& io_State)
     const double n = static_cast<double>(frames ? frames : 1);
     io_State.counters["figures"] = figures / n;
     io_State.counters["in_tube"] = inTube / n;
-    io_State.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(s_News - news0) / n);
+    io_State.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::NewCount() - news0) / n);
 }
 BENCHMARK(BM_TrackBusyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -22,35 +22,14 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-long s_News = 0;
-} // namespace
-
-// Kept out of line: inlined into a caller, GCC pairs malloc or free with the other operator
-// and warns.
-__attribute__((noinline)) void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr) noexcept
-{
-    std::free(i_Ptr);
-}
-__attribute__((noinline)) void operator delete(void* i_Ptr, std::size_t) noexcept
-{
-    std::free(i_Ptr);
-}
 
 namespace
 {
@@ -245,15 +224,15 @@ void BM_TurretsBusyFrame(benchmark::State& io_State)
     for (int i = 0; i < 600; ++i)
         scene.Step();
     const long shots0 = scene.Shots();
-    const long news0 = s_News;
+    const long news0 = bench::NewCount();
     long frames = 0;
     for (auto _ : io_State)
     {
         scene.Step();
         ++frames;
     }
-    io_State.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(s_News - news0) / static_cast<double>(frames ? frames : 1));
+    io_State.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::NewCount() - news0) / static_cast<double>(frames ? frames : 1));
     io_State.counters["shots"] = benchmark::Counter(static_cast<double>(scene.Shots() - shots0) /
                                                     static_cast<double>(frames ? frames : 1));
     io_State.counters["locked"] = 0;

@@ -10,6 +10,8 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 
+#include "bench/support/AllocCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,8 +26,6 @@
 
 namespace
 {
-
-long s_News = 0;
 
 constexpr int k_Tweens = 9000;
 constexpr int k_Kinds = 8;
@@ -43,10 +43,10 @@ constexpr int k_CountedOps = 100000;
 template <class Fn>
 double CountNews(int i_Runs, Fn&& i_Fn)
 {
-    const long before = s_News;
+    const long before = bench::NewCount();
     for (int i = 0; i < i_Runs; ++i)
         i_Fn();
-    return static_cast<double>(s_News - before) / static_cast<double>(i_Runs);
+    return static_cast<double>(bench::NewCount() - before) / static_cast<double>(i_Runs);
 }
 
 double NsPerOp(std::chrono::steady_clock::duration i_Elapsed, double i_Ops)
@@ -423,22 +423,6 @@ void PrintSummary()
 }
 
 } // namespace
-
-void* operator new(std::size_t i_Size)
-{
-    ++s_News;
-    if (void* p = std::malloc(i_Size ? i_Size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* i_P) noexcept
-{
-    std::free(i_P);
-}
-void operator delete(void* i_P, std::size_t) noexcept
-{
-    std::free(i_P);
-}
 
 int main(int argc, char** argv)
 {
