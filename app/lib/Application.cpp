@@ -18,11 +18,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
+#include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <locale>
 #include <memory>
 
 namespace Voxloop
@@ -146,6 +149,14 @@ int Run(const Options& i_Options)
     {
         std::fprintf(stderr, "voxloop: %s\n", error.c_str());
         return 2;
+    }
+
+    // Numbers are formatted and parsed by one fixed rule (a point as decimal separator),
+    // whatever the machine's language; the configured culture's numeric rules are the C ones.
+    if (TavroGamesSDKSlim::GameSettings::Instance()->General.SetSpecificCulture)
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        std::locale::global(std::locale::classic());
     }
 
     // A screenshot needs real pixels even in a headless run: an offscreen GL context.
