@@ -1,5 +1,8 @@
 #include "RunProcess.h"
 
+#include "platform/prefs/PrefsStore.h"
+#include "sdk/core/StorageKeys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -88,4 +91,8 @@ TEST(VoxloopCli, ADamagedSaveIsMovedAsideAndReportedAndTheGameStartsAfresh)
         movedAside += entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0 ? 1 : 0;
     EXPECT_GE(movedAside, 1) << "the old file stays on disk";
     EXPECT_TRUE(fs::exists(db)) << "a fresh store was started";
+    vx::PrefsStore fresh;
+    ASSERT_TRUE(fresh.Open(db.string()));
+    EXPECT_EQ(fresh.GetInt(TavroGamesSDKSlim::StorageKeys::k_HighScoreLevel, 1), 1)
+        << "play starts again at level 1";
 }
