@@ -47,11 +47,10 @@ bool UpgradeShop::Buy(Level& io_Level, eUpgradeKind i_Kind)
         io_Level.TryAddTurret(true, true);
         break;
     case eUpgradeKind::Turrets:
-        if (io_Level.TryUpgradeTheLowestRankedTurret(true))
-            io_Level.CurrentTurretLevel += 1;
+        io_Level.TryUpgradeTurrets(true, true);
         break;
     case eUpgradeKind::Income:
-        io_Level.CurrentIncomeLevel += 1;
+        io_Level.UpgradeIncomeLevel();
         break;
     }
     return true;
