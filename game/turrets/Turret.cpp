@@ -37,22 +37,26 @@ const TavroGamesSDKSlim::GamePlayVariablesEditor& Play()
     return GameConfig::Instance()->GamePlay;
 }
 
-float LevelInterval(int i_Level)
+// The configured entry of a turret level, clamped to the list; none when the list is empty.
+const TavroGamesSDKSlim::TurretLevel* LevelEntry(int i_Level)
 {
     const auto& levels = Play().TurretLevels;
     if (levels.empty())
-        return 1.0f;
+        return nullptr;
     const int i = std::clamp(i_Level, 0, static_cast<int>(levels.size()) - 1);
-    return 1.0f / levels[static_cast<std::size_t>(i)].FireRate;
+    return &levels[static_cast<std::size_t>(i)];
+}
+
+float LevelInterval(int i_Level)
+{
+    const TavroGamesSDKSlim::TurretLevel* entry = LevelEntry(i_Level);
+    return entry ? 1.0f / entry->FireRate : 1.0f;
 }
 
 int LevelNeighbourCount(int i_Level)
 {
-    const auto& levels = Play().TurretLevels;
-    if (levels.empty())
-        return 0;
-    const int i = std::clamp(i_Level, 0, static_cast<int>(levels.size()) - 1);
-    return levels[static_cast<std::size_t>(i)].NeighbourCountToBeDropped;
+    const TavroGamesSDKSlim::TurretLevel* entry = LevelEntry(i_Level);
+    return entry ? entry->NeighbourCountToBeDropped : 0;
 }
 } // namespace
 
