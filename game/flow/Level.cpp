@@ -163,16 +163,18 @@ void Level::HandleLevelStart()
 void Level::HandlePause()
 {
     IsGamePaused = true;
-    // Toggled, not paused: the timers stay in step only while pause and resume
-    // alternate.
-    for (vx::Tween* t : {&EnableSpawnDelayedTween, &m_FireRateCoolDownTween, &m_SlowDownCoolDownTween})
-        if (t->IsActive())
-            t->TogglePause();
+    ToggleTimers();
 }
 
 void Level::HandleUnpause()
 {
     IsGamePaused = false;
+    ToggleTimers();
+}
+
+// Toggled, not paused: the timers stay in step only while pause and resume alternate.
+void Level::ToggleTimers()
+{
     for (vx::Tween* t : {&EnableSpawnDelayedTween, &m_FireRateCoolDownTween, &m_SlowDownCoolDownTween})
         if (t->IsActive())
             t->TogglePause();

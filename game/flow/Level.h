@@ -171,6 +171,8 @@ public:
 
 private:
     bool CanCreate(ePoolType i_Kind) const;
+    // The spawn delay and the power-up timers, paused or resumed with the game.
+    void ToggleTimers();
     // The ad hubs and the reveal figures' events, joined and left with the component.
     void SubscribeAdsAndReveal();
     void UnsubscribeAdsAndReveal();
