@@ -495,37 +495,44 @@ CoroutineId World::StartCoroutine(Component* i_Owner, Task i_Task)
     if (!h)
         return 0;
     const CoroutineId id = ++m_NextCoroutineId;
-    m_Coroutines.push_back(Coroutine{id, h, i_Owner, m_Time.frameCount, 0.0, 0});
+    m_Coroutines.push_back(Coroutine{id, h, i_Owner, m_Time.frameCount, 0.0, 0, false, false});
     // Runs at once up to its first wait.
     ResumeCoroutine(m_Coroutines.size() - 1);
     return id;
 }
 
+void World::StopEntry(Coroutine& io_C)
+{
+    if (!io_C.handle)
+        return;
+    if (io_C.running)
+    {
+        io_C.stopRequested = true;
+        return;
+    }
+    io_C.handle.destroy();
+    io_C.handle = {};
+}
+
 void World::StopCoroutine(CoroutineId i_Id)
 {
     for (auto& c : m_Coroutines)
-        if (c.id == i_Id && c.handle)
-        {
-            c.handle.destroy();
-            c.handle = {};
-        }
+        if (c.id == i_Id)
+            StopEntry(c);
 }
 
 void World::StopCoroutinesOf(const Component* i_Owner)
 {
     for (auto& c : m_Coroutines)
-        if (c.owner == i_Owner && c.handle)
-        {
-            c.handle.destroy();
-            c.handle = {};
-        }
+        if (c.owner == i_Owner)
+            StopEntry(c);
 }
 
 std::size_t World::RunningCoroutineCount() const
 {
     std::size_t n = 0;
     for (const auto& c : m_Coroutines)
-        n += c.handle ? 1 : 0;
+        n += c.handle && !c.stopRequested ? 1 : 0;
     return n;
 }
 
@@ -553,12 +560,12 @@ void World::ResumeCoroutine(std::size_t i_Index)
 {
     Task::Handle h = m_Coroutines[i_Index].handle;
     h.promise().wait = WaitRequest{};
+    m_Coroutines[i_Index].running = true;
     h.resume();
     // The vector may have grown while the coroutine ran.
     Coroutine& c = m_Coroutines[i_Index];
-    if (!c.handle)
-        return; // stopped itself (its owner was disabled)
-    if (h.done())
+    c.running = false;
+    if (c.stopRequested || h.done())
     {
         h.destroy();
         c.handle = {};

@@ -227,6 +227,10 @@ private:
         std::int64_t startFrame;
         double wakeTime;
         std::int64_t wakeFrame;
+        // Stopped while its body was running (it disabled its own owner): the frame is
+        // freed once the body reaches its next wait, never from under it.
+        bool running = false;
+        bool stopRequested = false;
     };
 
     void AssignSlot(Object* i_Object);
@@ -247,6 +251,7 @@ private:
     bool CoroutineReady(const Coroutine& i_C, bool i_EndOfFrame, bool i_FixedStep) const;
     void PumpCoroutines(bool i_EndOfFrame, bool i_FixedStep);
     void ScheduleWait(Coroutine& io_C);
+    void StopEntry(Coroutine& io_C);
     void AddRoot(GameObject* i_Object);
     void RemoveRoot(GameObject* i_Object);
     void DestroyNow(GameObject* i_Object);

@@ -71,3 +71,48 @@ TEST(Coroutine, StopsWhenOwnerIsDisabled)
         world.Frame(1.0f / 60);
     EXPECT_EQ(r->marks.size(), 1u);
 }
+
+namespace
+{
+// Destroys its own object from inside a coroutine, then starts the same coroutine (so a
+// frame of the same size) on a survivor before reaching its next wait.
+class SelfDestroyer : public ComponentT<SelfDestroyer>
+{
+public:
+    SelfDestroyer* survivor = nullptr;
+    std::vector<int>* marks = nullptr; // outlives the component, freed at the frame's end
+    Task Run(bool i_DestroyOwnObject)
+    {
+        if (!i_DestroyOwnObject)
+        {
+            co_await Wait::NextFrame();
+            marks->push_back(2);
+            co_return;
+        }
+        co_await Wait::NextFrame();
+        World::Current().Destroy(gameObject());
+        marks->push_back(1);
+        survivor->StartCoroutine(survivor->Run(false));
+        co_await Wait::Frames(100);
+        marks->push_back(3);
+    }
+};
+} // namespace
+
+TEST(Coroutine, OwnerDestroyedFromInsideStopsAtTheNextWait)
+{
+    World world;
+    std::vector<int> marks;
+    auto* survivor = world.CreateObject("survivor")->AddComponent<SelfDestroyer>();
+    auto* d = world.CreateObject("d")->AddComponent<SelfDestroyer>();
+    survivor->marks = &marks;
+    d->survivor = survivor;
+    d->marks = &marks;
+    d->StartCoroutine(d->Run(true));
+    world.Frame(1.0f / 60); // frame 1: destroys its object, the survivor's wait starts
+    EXPECT_EQ(marks, std::vector<int>{1});
+    EXPECT_EQ(world.RunningCoroutineCount(), 1u);
+    world.Frame(1.0f / 60); // frame 2: the survivor's wait is over
+    EXPECT_EQ(marks, (std::vector<int>{1, 2}));
+    EXPECT_EQ(world.RunningCoroutineCount(), 0u);
+}
