@@ -23,7 +23,13 @@ std::string LastPart(std::string_view i_ResourceName)
 
 std::string Quoted(std::string_view i_Text)
 {
-    return "\"" + std::string(i_Text) + "\"";
+    // Appended piece by piece: GCC 12 at -O3 misreads `"x" + std::string&&` as an overlapping copy.
+    std::string out;
+    out.reserve(i_Text.size() + 2);
+    out += '"';
+    out += i_Text;
+    out += '"';
+    return out;
 }
 
 // Keeps the chain of templates being built while one is read (nesting), exception-safe.

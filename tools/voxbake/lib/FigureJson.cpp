@@ -63,7 +63,15 @@ std::string Quote(const std::string& i_S)
 
 std::string Vec(const glm::dvec3& i_V)
 {
-    return "[" + FormatNumber(i_V.x) + ", " + FormatNumber(i_V.y) + ", " + FormatNumber(i_V.z) + "]";
+    // Appended piece by piece: GCC 12 at -O3 misreads `"x" + std::string&&` as an overlapping copy.
+    std::string out = "[";
+    out += FormatNumber(i_V.x);
+    out += ", ";
+    out += FormatNumber(i_V.y);
+    out += ", ";
+    out += FormatNumber(i_V.z);
+    out += "]";
+    return out;
 }
 
 std::string Color(std::uint32_t i_Rgb)
