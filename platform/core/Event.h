@@ -38,7 +38,7 @@ public:
     template <auto Method, class C>
     void Add(C* i_Object)
     {
-        AddEntry(Entry{i_Object, &Thunk<Method, C>, nullptr, 0});
+        AddEntry(Entry{i_Object, &Thunk<Method, C>, 0});
     }
     template <auto Method, class C>
     void Remove(C* i_Object)
@@ -46,7 +46,7 @@ public:
         RemoveMatching(i_Object, &Thunk<Method, C>);
     }
 
-    void Add(FreeFn i_Fn) { AddEntry(Entry{reinterpret_cast<void*>(i_Fn), &FreeThunk, nullptr, 0}); }
+    void Add(FreeFn i_Fn) { AddEntry(Entry{reinterpret_cast<void*>(i_Fn), &FreeThunk, 0}); }
     void Remove(FreeFn i_Fn) { RemoveMatching(reinterpret_cast<void*>(i_Fn), &FreeThunk); }
 
     // Closure listener (tests, tools): returns a token for removal.
@@ -54,7 +54,7 @@ public:
     {
         const std::uint32_t token = ++m_NextToken;
         m_Closures.push_back(Closure{token, std::move(i_Fn)});
-        AddEntry(Entry{nullptr, nullptr, nullptr, token});
+        AddEntry(Entry{nullptr, nullptr, token});
         return token;
     }
     void RemoveFn(std::uint32_t i_Token)
@@ -124,7 +124,6 @@ private:
     {
         void* object;
         CallFn call;
-        void* unused;
         std::uint32_t token;
         bool alive = true;
     };
