@@ -2,8 +2,6 @@
 
 #include "platform/core/World.h"
 
-#include <sstream>
-
 namespace vx
 {
 

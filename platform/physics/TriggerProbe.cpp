@@ -32,11 +32,6 @@ bool TriggerProbe::IsInside(const TriggerVolume* i_Volume) const
     return false;
 }
 
-void TriggerProbe::Awake()
-{
-    m_Contacts.reserve(k_ReservedContacts);
-}
-
 void TriggerProbe::OnEnable()
 {
     m_Resumed = true;

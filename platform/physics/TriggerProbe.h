@@ -38,7 +38,6 @@ public:
     std::size_t ContactCount() const { return m_Contacts.size(); }
     bool IsInside(const TriggerVolume* i_Volume) const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
