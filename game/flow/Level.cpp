@@ -37,8 +37,7 @@ Level::Level()
     SetUpdatePhases(vx::k_PhaseFixedUpdate);
 }
 
-// Only the template's references are copied; a copy starts with the fresh-level
-// state.
+// Only the template's references are copied; a copy starts with the fresh-level state.
 Level::Level(const Level& i_Other)
     : ComponentT<Level>(i_Other), StartingLoopPart(i_Other.StartingLoopPart),
       TopCameraTarget(i_Other.TopCameraTarget), RightCameraTarget(i_Other.RightCameraTarget),
@@ -61,8 +60,7 @@ void Level::RemapReferences(const vx::ReferenceMap& i_Map)
     i_Map.Fix(m_LoopPartsRoot);
 }
 
-// ---- event wiring
-// ---------------------------------------------------------------------
+// ---- event wiring --------------------------------------------------------------------------------
 
 void Level::OnEnable()
 {
@@ -94,8 +92,7 @@ void Level::OnDisable()
     m_SpawnRoutine = 0;
 }
 
-// ---- configuration
-// ----------------------------------------------------------------------
+// ---- configuration -------------------------------------------------------------------------------
 
 void Level::SetLevelConfig(const LevelConfig& i_LevelConfig)
 {
@@ -121,8 +118,7 @@ float Level::DamageForEachVoxel() const
                                                       : m_LevelConfig->DamageForEachVoxel;
 }
 
-// ---- build-up
-// ------------------------------------------------------------------------------
+// ---- build-up ------------------------------------------------------------------------------------
 
 void Level::HandleLevelLoad()
 {
@@ -180,8 +176,7 @@ void Level::ToggleTimers()
             t->TogglePause();
 }
 
-// ---- loop activation
-// -----------------------------------------------------------------------
+// ---- loop activation -----------------------------------------------------------------------------
 
 void Level::ConnectLoopParts()
 {
@@ -282,8 +277,7 @@ bool Level::TryAddingANewTurret(bool i_ShouldApplyAction)
     return false;
 }
 
-// ---- spawning
-// --------------------------------------------------------------------------------
+// ---- spawning ------------------------------------------------------------------------------------
 
 bool Level::IsKindLocked(ePoolType i_Kind)
 {
@@ -305,9 +299,8 @@ void Level::LockUnlockTargets()
 
 // One pass per created figure, as a loop:
 //   gate closed or paused  -> wait for the end of the next frame, look again
-//   level completed        -> wait one frame; still completed: the loop ends
-//   for good otherwise              -> create a figure (which closes the gate
-//   again)
+//   level completed        -> wait one frame; still completed: the loop ends for good
+//   otherwise              -> create a figure (which closes the gate again)
 vx::Task Level::SpawnTargets()
 {
     for (;;)
@@ -401,8 +394,7 @@ void Level::UpdateTargetUsageList(ePoolType i_PoolType)
     TargetTypeCounts[i_PoolType] -= 1;
 }
 
-// ---- speed
-// ---------------------------------------------------------------------------------
+// ---- speed ---------------------------------------------------------------------------------------
 
 void Level::FixedUpdate()
 {
@@ -452,8 +444,7 @@ void Level::HandleInputUp()
     }
 }
 
-// ---- figure events
-// ---------------------------------------------------------------------------
+// ---- figure events -------------------------------------------------------------------------------
 
 void Level::HandleTargetReachedToEnd(Target* i_Target)
 {

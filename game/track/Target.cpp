@@ -42,8 +42,7 @@ Target::Target(const Target& i_Other)
     // Run-time state (tweens, the switch routine, the cursors) is never copied.
 }
 
-// ---- lifecycle
-// -------------------------------------------------------------------------
+// ---- lifecycle -----------------------------------------------------------------------------------
 
 void Target::Awake()
 {
@@ -80,8 +79,7 @@ void Target::OnDisable()
     GameManagerBase::OnGameUnPause.Remove<&Target::HandleUnpause>(this);
     if (vx::SplineFollower* follower = m_SplineFollower.Get())
         follower->OnEndReached.Remove<&Target::OnTargetReachedEnd>(this);
-    // The switch routine stops with the component; a probe left off would stay
-    // off.
+    // The switch routine stops with the component; the probe it left off comes back on at Setup.
     m_IsSwitching = false;
 }
 
@@ -95,8 +93,7 @@ void Target::RemapReferences(const vx::ReferenceMap& i_Map)
     i_Map.Fix(m_OrderingSide);
 }
 
-// ---- placing and moving
-// ----------------------------------------------------------------
+// ---- placing and moving --------------------------------------------------------------------------
 
 void Target::Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove)
 {
@@ -211,8 +208,7 @@ void Target::ContinueMoving()
     }
 }
 
-// ---- segment change
-// --------------------------------------------------------------------
+// ---- segment change ------------------------------------------------------------------------------
 
 void Target::OnTargetReachedEnd()
 {
@@ -226,14 +222,12 @@ void Target::OnTargetReachedEnd()
     m_SwitchRoutine = StartCoroutine(SwitchLoopPart());
 }
 
-// Frame table of a segment change (frame 0 is the frame the old spline's end
-// was reached):
+// Frame table of a segment change (frame 0 is the frame the old spline's end was reached):
 //   frame 0  probe off; the figure stays at the end of the old spline
 //   frame 1  the follower takes the new segment's spline, at distance 0
 //   frame 2  -
 //   frame 3  -
-//   frame 4  probe on again (a turret already listing the figure ignores the
-//   new entry)
+//   frame 4  probe on again (a turret already listing the figure ignores the new entry)
 vx::Task Target::SwitchLoopPart()
 {
     m_IsSwitching = true;
@@ -255,8 +249,7 @@ vx::Task Target::SwitchLoopPart()
     m_SwitchRoutine = 0;
 }
 
-// ---- voxels for the turrets
-// --------------------------------------------------------------
+// ---- voxels for the turrets ----------------------------------------------------------------------
 
 Voxel* Target::GetClosestVoxel(bool i_OppositeSide)
 {
@@ -335,8 +328,7 @@ void Target::ReleaseKindCount()
         level->UpdateTargetUsageList(m_PoolType);
 }
 
-// ---- leaving the track
-// -----------------------------------------------------------------
+// ---- leaving the track ---------------------------------------------------------------------------
 
 void Target::GotoExitPosition(vx::Transform* i_ExitPosition)
 {
@@ -378,8 +370,7 @@ void Target::KillTweens()
     m_ExitTween = {};
 }
 
-// ---- state machine events
-// ----------------------------------------------------------------
+// ---- state machine events ------------------------------------------------------------------------
 
 void Target::HandleLevelStart()
 {
@@ -409,8 +400,7 @@ void Target::HandleUnpause()
     ContinueMoving();
 }
 
-// ---- authoring
-// -----------------------------------------------------------------------------
+// ---- authoring -----------------------------------------------------------------------------------
 
 void Target::OrderVoxels()
 {
