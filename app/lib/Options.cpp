@@ -25,7 +25,7 @@ std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
         app.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(64, 8192));
     width->needs(height);
     height->needs(width);
-    app.add_flag("--autoplay", o.autoplay, "A built-in player taps, buys upgrades and accepts videos");
+    app.add_flag("--autoplay", o.autoplay, "A built-in player taps, buys upgrades and answers the screens");
     app.add_option("--levels", o.levels, "Stop after this many completed levels")->check(CLI::PositiveNumber);
     app.add_option("--max-seconds", o.maxSeconds, "Bound on game time in seconds")
         ->check(CLI::PositiveNumber);
