@@ -65,8 +65,7 @@ void SplineFollower::SetDirection(eSplineDirection i_Direction)
 
 void SplineFollower::SetDistance(float i_Distance)
 {
-    const SplineComputer* sc = m_Spline.Get();
-    const float length = sc ? sc->spline().Length() : 0.0f;
+    const float length = SplineLength();
     m_Distance = std::clamp(i_Distance, 0.0f, length);
     Rearm();
     ApplyPose();
@@ -74,8 +73,7 @@ void SplineFollower::SetDistance(float i_Distance)
 
 void SplineFollower::SetFraction(float i_Fraction)
 {
-    const SplineComputer* sc = m_Spline.Get();
-    const float length = sc ? sc->spline().Length() : 0.0f;
+    const float length = SplineLength();
     m_Distance = std::clamp(i_Fraction, 0.0f, 1.0f) * length;
     Rearm();
     ApplyPose();
@@ -83,9 +81,14 @@ void SplineFollower::SetFraction(float i_Fraction)
 
 float SplineFollower::Fraction() const
 {
-    const SplineComputer* sc = m_Spline.Get();
-    const float length = sc ? sc->spline().Length() : 0.0f;
+    const float length = SplineLength();
     return length > 0.0f ? std::clamp(m_Distance / length, 0.0f, 1.0f) : 0.0f;
+}
+
+float SplineFollower::SplineLength() const
+{
+    const SplineComputer* sc = m_Spline.Get();
+    return sc ? sc->spline().Length() : 0.0f;
 }
 
 void SplineFollower::Rearm()

@@ -100,6 +100,8 @@ private:
     void RaiseEndReached() { OnEndReached.Raise(); }
     void RaiseBeginningReached() { OnBeginningReached.Raise(); }
     void Rearm();
+    // 0 without a spline.
+    float SplineLength() const;
 
     Handle<SplineComputer> m_Spline;
     float m_Distance = 0.0f;
