@@ -166,22 +166,24 @@ void GameManagerBase::LevelContinue()
 
 void GameManagerBase::ResetGame()
 {
-    GameState = eGameState::Idle;
-    CurrContinueAmount = 0;
-    KillAllTweensWithExclusionsList();
-    vx::Time::SetTimeScale(1.0f);
+    ReturnToIdle();
     RaiseOnGameReset();
     LevelLoaded();
 }
 
 void GameManagerBase::ResetLevel()
 {
+    ReturnToIdle();
+    RaiseOnLevelReset();
+    LevelLoaded();
+}
+
+void GameManagerBase::ReturnToIdle()
+{
     GameState = eGameState::Idle;
     CurrContinueAmount = 0;
     KillAllTweensWithExclusionsList();
     vx::Time::SetTimeScale(1.0f);
-    RaiseOnLevelReset();
-    LevelLoaded();
 }
 
 void GameManagerBase::PauseGame()

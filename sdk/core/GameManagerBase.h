@@ -113,6 +113,8 @@ protected:
 
 private:
     void EnsurePlaying();
+    // What a game reset and a level reset share: idle, no continues, tweens and time scale reset.
+    void ReturnToIdle();
 };
 
 } // namespace TavroGamesSDKSlim
