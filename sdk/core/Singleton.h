@@ -101,7 +101,6 @@ public:
         this->gameObject()->SetKeepAcrossLoads(true);
     }
 
-
 protected:
     bool m_IsSingletonLogsEnabled = false;
     bool m_IsDestroyed = false;
