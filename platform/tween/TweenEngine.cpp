@@ -425,48 +425,49 @@ Tween TweenEngine::PunchScale(Transform* i_Transform, const glm::vec3& i_Punch, 
     return HandleOf(i);
 }
 
-Tween TweenEngine::Rotate(Transform* i_Transform, const glm::quat& i_To, float i_Duration)
+Tween TweenEngine::StartRotate(std::uint8_t i_Kind, Transform* i_Transform, const glm::quat& i_To,
+                               float i_Duration)
 {
     if (!i_Transform)
         return Tween{};
-    const std::uint32_t i = AllocSlot(k_Rotate, i_Duration, i_Transform, i_Transform);
+    const std::uint32_t i = AllocSlot(i_Kind, i_Duration, i_Transform, i_Transform);
     H(i).to = FromQuat(i_To);
     return HandleOf(i);
+}
+
+Tween TweenEngine::StartRotate(std::uint8_t i_Kind, Transform* i_Transform, const glm::vec3& i_EulerDegrees,
+                               float i_Duration, eRotateMode i_Mode)
+{
+    if (!i_Transform)
+        return Tween{};
+    if (i_Mode == eRotateMode::Shortest)
+        return StartRotate(i_Kind, i_Transform, glm::quat(glm::radians(i_EulerDegrees)), i_Duration);
+    const std::uint32_t i = AllocSlot(i_Kind, i_Duration, i_Transform, i_Transform);
+    H(i).to = glm::vec4(i_EulerDegrees, 0.0f);
+    H(i).flags |= k_Beyond360;
+    return HandleOf(i);
+}
+
+Tween TweenEngine::Rotate(Transform* i_Transform, const glm::quat& i_To, float i_Duration)
+{
+    return StartRotate(k_Rotate, i_Transform, i_To, i_Duration);
 }
 
 Tween TweenEngine::Rotate(Transform* i_Transform, const glm::vec3& i_EulerDegrees, float i_Duration,
                           eRotateMode i_Mode)
 {
-    if (!i_Transform)
-        return Tween{};
-    if (i_Mode == eRotateMode::Shortest)
-        return Rotate(i_Transform, glm::quat(glm::radians(i_EulerDegrees)), i_Duration);
-    const std::uint32_t i = AllocSlot(k_Rotate, i_Duration, i_Transform, i_Transform);
-    H(i).to = glm::vec4(i_EulerDegrees, 0.0f);
-    H(i).flags |= k_Beyond360;
-    return HandleOf(i);
+    return StartRotate(k_Rotate, i_Transform, i_EulerDegrees, i_Duration, i_Mode);
 }
 
 Tween TweenEngine::LocalRotate(Transform* i_Transform, const glm::quat& i_To, float i_Duration)
 {
-    if (!i_Transform)
-        return Tween{};
-    const std::uint32_t i = AllocSlot(k_LocalRotate, i_Duration, i_Transform, i_Transform);
-    H(i).to = FromQuat(i_To);
-    return HandleOf(i);
+    return StartRotate(k_LocalRotate, i_Transform, i_To, i_Duration);
 }
 
 Tween TweenEngine::LocalRotate(Transform* i_Transform, const glm::vec3& i_EulerDegrees, float i_Duration,
                                eRotateMode i_Mode)
 {
-    if (!i_Transform)
-        return Tween{};
-    if (i_Mode == eRotateMode::Shortest)
-        return LocalRotate(i_Transform, glm::quat(glm::radians(i_EulerDegrees)), i_Duration);
-    const std::uint32_t i = AllocSlot(k_LocalRotate, i_Duration, i_Transform, i_Transform);
-    H(i).to = glm::vec4(i_EulerDegrees, 0.0f);
-    H(i).flags |= k_Beyond360;
-    return HandleOf(i);
+    return StartRotate(k_LocalRotate, i_Transform, i_EulerDegrees, i_Duration, i_Mode);
 }
 
 Tween TweenEngine::LookAt(Transform* i_Transform, const glm::vec3& i_WorldPoint, float i_Duration,

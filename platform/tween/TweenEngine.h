@@ -169,6 +169,10 @@ private:
     // storage
     void AddChunk();
     std::uint32_t AllocSlot(std::uint8_t i_Kind, float i_Duration, void* i_Subject, const void* i_Target);
+    // World and local rotations differ only in their kind.
+    Tween StartRotate(std::uint8_t i_Kind, Transform* i_Transform, const glm::quat& i_To, float i_Duration);
+    Tween StartRotate(std::uint8_t i_Kind, Transform* i_Transform, const glm::vec3& i_EulerDegrees,
+                      float i_Duration, eRotateMode i_Mode);
     std::uint32_t AllocSeqData();
     void FreeSlot(std::uint32_t i_Index);
     void EndBusy();
