@@ -1,7 +1,7 @@
 // The machine at the bottom of the level: landing points, tube path and exits of the falling
 // voxels, the reveal figures' creation and exit points, and the coin credit paid out on every
 // coin-node event. It follows the end of the track down as segments are added.
-// Depends on: platform/core, platform/tween (Tween), game/track/TubePathNode.
+// Depends on: platform/core, platform/tween (Tween), game/track (TubePathNode, LevelContext).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,7 +20,7 @@ class Transform;
 namespace Voxloop
 {
 
-class Level;
+class LevelContext;
 class TubePathNode;
 
 class Grinder : public vx::ComponentT<Grinder>
@@ -44,6 +44,8 @@ public:
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- operations ----------------------------------------------------------------
+    // The level whose coin credit and income the grinder pays out.
+    void SetOwningLevel(LevelContext* i_Level);
     void Setup(vx::Transform* i_LevelEndTransform);
     void MoveToPosition(vx::Transform* i_LevelEndTransform);
     void HandleVoxelReachedToCoinPoint();
@@ -53,8 +55,7 @@ public:
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
 
 private:
-    Level* OwningLevel() const;
-
+    vx::Handle<LevelContext> m_Level;
     float m_CoinCounter = 0.0f;
     int m_CoinVFXCounter = 0;
     glm::vec3 m_SpawnPosition{0.0f};

@@ -1,12 +1,15 @@
 // What a loop segment needs of the turret standing on one of its spots: switching it on and
-// off, its level, its upgrade and the tap boost. The turret component derives from this.
-// Depends on: platform/core (Component).
+// off, its level, its upgrade, the tap boost and the level it plays in. The turret component
+// derives from this.
+// Depends on: platform/core (Component), game/track/LevelContext (forward declared).
 #pragma once
 
 #include "platform/core/Component.h"
 
 namespace Voxloop
 {
+
+class LevelContext;
 
 class TurretSpot : public vx::Component
 {
@@ -20,6 +23,8 @@ public:
     virtual void Upgrade() = 0;
     // The player's tap boost of the fire rate.
     virtual void IncreaseFireRate(float i_FireRateMultiplier) = 0;
+    // The level whose power-ups the turret follows; a spot that reads none ignores it.
+    virtual void SetOwningLevel(LevelContext* i_Level) { (void)i_Level; }
 };
 
 } // namespace Voxloop

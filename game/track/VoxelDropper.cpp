@@ -1,9 +1,7 @@
 #include "game/track/VoxelDropper.h"
 
 #include "game/economy/Grinder.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelConfig.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/TubePathNode.h"
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/GameObject.h"
@@ -19,14 +17,6 @@ namespace Voxloop
 using TavroGamesSDKSlim::ePoolType;
 using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::PoolManager;
-
-namespace
-{
-Level* LiveLevel()
-{
-    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
-}
-} // namespace
 
 VoxelDropper::VoxelDropper() = default;
 
@@ -62,12 +52,13 @@ void VoxelDropper::ShowMesh(const VoxelMesh& i_Mesh)
 
 Grinder* VoxelDropper::LiveGrinder() const
 {
-    Level* level = LiveLevel();
-    return level ? level->Grinder.Get() : nullptr;
+    const LevelContext* level = m_Level.Get();
+    return level ? level->LevelGrinder() : nullptr;
 }
 
-void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
+void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_Level)
 {
+    m_Level.Reset(i_Level);
     scale = i_Scale;
     vx::World::Current().tweens().KillByTarget(transform());
     m_Tween = {};
@@ -155,8 +146,8 @@ void VoxelDropper::OnHopEnded()
     if (from && from->isCoinGiver)
     {
         RaiseVoxelRechedToCoinPoint();
-        Level* level = LiveLevel();
-        VoxelReceiver* reveal = level ? level->CurrentConstructionTarget.Get() : nullptr;
+        const LevelContext* level = m_Level.Get();
+        VoxelReceiver* reveal = level ? level->CurrentVoxelReceiver() : nullptr;
         ShowMesh(reveal ? reveal->GetNextVoxelMesh() : VoxelMesh::None());
         const float revealScale = reveal ? reveal->Scale() : 1.0f;
         transform()->SetLocalScale(m_OriginalScale * revealScale * 1.5f);
@@ -166,8 +157,8 @@ void VoxelDropper::OnHopEnded()
 
 void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
 {
-    Level* level = LiveLevel();
-    if (!level || !level->IsConstructing)
+    const LevelContext* level = m_Level.Get();
+    if (!level || !level->IsConstructionRunning())
     {
         PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
         return;
@@ -180,9 +171,9 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
                   .OnComplete(
                       [this]()
                       {
-                          Level* live = LiveLevel();
-                          if (live && live->IsConstructing)
-                              if (VoxelReceiver* reveal = live->CurrentConstructionTarget.Get())
+                          const LevelContext* live = m_Level.Get();
+                          if (live && live->IsConstructionRunning())
+                              if (VoxelReceiver* reveal = live->CurrentVoxelReceiver())
                                   reveal->ApplyDamage(live->DamageForEachVoxel());
                           PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
                       });
