@@ -1,6 +1,5 @@
 #include "game/economy/ConstructionTarget.h"
 
-#include "game/economy/Grinder.h"
 #include "game/track/LevelContext.h"
 #include "game/track/Voxel.h"
 #include "game/track/VoxelDropper.h"
@@ -208,9 +207,8 @@ void ConstructionTarget::ConstructionCompleted()
     if (level)
         level->StopConstructing();
     m_IsConstructionCompleted = true;
-    const Grinder* grinder = level ? level->LevelGrinder() : nullptr;
-    if (grinder && grinder->ConstructionTargetExitPosition)
-        targetPosition = grinder->ConstructionTargetExitPosition->Position();
+    if (const vx::Transform* exit = level ? level->RevealExitPosition() : nullptr)
+        targetPosition = exit->Position();
     else
         targetPosition = transform()->Position();
 

@@ -2,7 +2,7 @@
 // end of the tube, celebrated with a turn, optionally offered for unlocking a riding figure,
 // then sent to the grinder's exit and back to its pool. The level creates them in turn.
 // Depends on: platform/core, platform/tween (Tween), sdk/core (ePoolType),
-// game/track (VoxelReceiver, LevelContext, Voxel, VoxelDropper), game/economy/Grinder.
+// game/track (VoxelReceiver, LevelContext, Voxel, VoxelDropper).
 #pragma once
 
 #include "game/track/VoxelReceiver.h"

@@ -1,9 +1,11 @@
 // The machine at the bottom of the level: landing points, tube path and exits of the falling
 // voxels, the reveal figures' creation and exit points, and the coin credit paid out on every
 // coin-node event. It follows the end of the track down as segments are added.
-// Depends on: platform/core, platform/tween (Tween), game/track (TubePathNode, LevelContext).
+// Depends on: platform/core, platform/tween (Tween), game/track (VoxelCatcher, TubePathNode,
+// LevelContext).
 #pragma once
 
+#include "game/track/VoxelCatcher.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
@@ -23,7 +25,7 @@ namespace Voxloop
 class LevelContext;
 class TubePathNode;
 
-class Grinder : public vx::ComponentT<Grinder>
+class Grinder : public vx::ComponentT<Grinder, VoxelCatcher>
 {
 public:
     static constexpr float k_MoveSeconds = 1.0f;
@@ -42,6 +44,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
+
+    // ---- what the falling voxels read (VoxelCatcher) -----------------------------------
+    const std::vector<vx::Transform*>& FirstLandingPoints() const override { return FirstHitPoints; }
+    const std::vector<vx::Transform*>& SecondLandingPoints() const override { return EndPoints; }
+    const std::vector<vx::Handle<TubePathNode>>& TubeNodes() const override { return TubePath; }
 
     // ---- operations ----------------------------------------------------------------
     // The level whose coin credit and income the grinder pays out.

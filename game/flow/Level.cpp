@@ -118,9 +118,15 @@ float Level::DamageForEachVoxel() const
                                                       : m_LevelConfig->DamageForEachVoxel;
 }
 
-Voxloop::Grinder* Level::LevelGrinder() const
+VoxelCatcher* Level::LevelGrinder() const
 {
     return Grinder.Get();
+}
+
+vx::Transform* Level::RevealExitPosition() const
+{
+    const Voxloop::Grinder* grinder = Grinder.Get();
+    return grinder ? grinder->ConstructionTargetExitPosition : nullptr;
 }
 
 float Level::CoinForEachVoxel() const

@@ -103,7 +103,8 @@ public:
     VoxelReceiver* CurrentVoxelReceiver() const override;
     bool IsConstructionRunning() const override { return IsConstructing; }
     void StopConstructing() override { IsConstructing = false; }
-    Voxloop::Grinder* LevelGrinder() const override;
+    VoxelCatcher* LevelGrinder() const override;
+    vx::Transform* RevealExitPosition() const override;
     float CoinForEachVoxel() const override;
     int IncomeLevel() const override { return CurrentIncomeLevel; }
 

@@ -9,11 +9,16 @@
 #include "platform/core/Event.h"
 #include "sdk/core/PoolType.h"
 
+namespace vx
+{
+class Transform;
+}
+
 namespace Voxloop
 {
 
-class Grinder;
 class LoopPart;
+class VoxelCatcher;
 class VoxelReceiver;
 
 class LevelContext : public vx::Component
@@ -37,9 +42,12 @@ public:
     virtual float DamageForEachVoxel() const = 0;
     // Opens the offer to unlock the riding figure the finished reveal figure stands for.
     virtual void UnlockVoxelTarget() = 0;
+    // Where finished reveal figures leave to; none without a grinder.
+    virtual vx::Transform* RevealExitPosition() const = 0;
 
     // ---- the grinder and the coins -------------------------------------------------
-    virtual Voxloop::Grinder* LevelGrinder() const = 0;
+    // The grinder the knocked-off voxels fall into.
+    virtual VoxelCatcher* LevelGrinder() const = 0;
     // Coin credit per voxel at the coin node; -1 selects the global amount.
     virtual float CoinForEachVoxel() const = 0;
     // Coins paid for each whole credit.

@@ -1,8 +1,8 @@
 #include "game/track/VoxelDropper.h"
 
-#include "game/economy/Grinder.h"
 #include "game/track/LevelContext.h"
 #include "game/track/TubePathNode.h"
+#include "game/track/VoxelCatcher.h"
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -50,7 +50,7 @@ void VoxelDropper::ShowMesh(const VoxelMesh& i_Mesh)
     }
 }
 
-Grinder* VoxelDropper::LiveGrinder() const
+VoxelCatcher* VoxelDropper::LiveGrinder() const
 {
     const LevelContext* level = m_Level.Get();
     return level ? level->LevelGrinder() : nullptr;
@@ -66,15 +66,15 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_
     ShowMesh(i_Mesh);
     transform()->SetLocalScale(m_OriginalScale * i_Scale);
 
-    Grinder* grinder = LiveGrinder();
-    if (!grinder || grinder->FirstHitPoints.empty())
+    const VoxelCatcher* grinder = LiveGrinder();
+    if (!grinder || grinder->FirstLandingPoints().empty())
     {
         ReturnToPool();
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstHitPoints.size()));
-    m_DropPosition = grinder->FirstHitPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
+    m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstLandingPoints().size()));
+    m_DropPosition = grinder->FirstLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
     m_Tween = vx::World::Current()
                   .tweens()
                   .Jump(transform(), m_DropPosition, k_FirstJumpHeight, 1, k_JumpSeconds)
@@ -84,15 +84,15 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_
 
 void VoxelDropper::JumpToEndPoint()
 {
-    Grinder* grinder = LiveGrinder();
-    if (!grinder || grinder->EndPoints.empty())
+    const VoxelCatcher* grinder = LiveGrinder();
+    if (!grinder || grinder->SecondLandingPoints().empty())
     {
         ReturnToPool();
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    m_RandomIndex = random.Range(0, static_cast<int>(grinder->EndPoints.size()));
-    m_DropPosition = grinder->EndPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
+    m_RandomIndex = random.Range(0, static_cast<int>(grinder->SecondLandingPoints().size()));
+    m_DropPosition = grinder->SecondLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
     m_Tween = vx::World::Current()
                   .tweens()
                   .Jump(transform(), m_DropPosition, k_SecondJumpHeight, 1, k_JumpSeconds)
@@ -109,8 +109,8 @@ void VoxelDropper::GoIntoTube()
 
 void VoxelDropper::MoveInTheTube(int i_Index)
 {
-    Grinder* grinder = LiveGrinder();
-    const int nodes = grinder ? static_cast<int>(grinder->TubePath.size()) : 0;
+    const VoxelCatcher* grinder = LiveGrinder();
+    const int nodes = grinder ? static_cast<int>(grinder->TubeNodes().size()) : 0;
     m_TubeIndex = i_Index;
     if (i_Index >= nodes - 1)
     {
@@ -119,8 +119,8 @@ void VoxelDropper::MoveInTheTube(int i_Index)
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    const TubePathNode* from = grinder->TubePath[static_cast<std::size_t>(i_Index)].Get();
-    const TubePathNode* to = grinder->TubePath[static_cast<std::size_t>(i_Index) + 1].Get();
+    const TubePathNode* from = grinder->TubeNodes()[static_cast<std::size_t>(i_Index)].Get();
+    const TubePathNode* to = grinder->TubeNodes()[static_cast<std::size_t>(i_Index) + 1].Get();
     duration = (from ? from->DurationToNextTube : 0.0f) *
                GameConfig::Instance()->GamePlay.DurationMultiplierForTubeMovement *
                random.Range(0.75f, 1.25f);
@@ -139,9 +139,9 @@ void VoxelDropper::MoveInTheTube(int i_Index)
 void VoxelDropper::OnHopEnded()
 {
     const int index = m_TubeIndex;
-    Grinder* grinder = LiveGrinder();
-    const TubePathNode* from = grinder && index >= 0 && index < static_cast<int>(grinder->TubePath.size())
-                                   ? grinder->TubePath[static_cast<std::size_t>(index)].Get()
+    const VoxelCatcher* grinder = LiveGrinder();
+    const TubePathNode* from = grinder && index >= 0 && index < static_cast<int>(grinder->TubeNodes().size())
+                                   ? grinder->TubeNodes()[static_cast<std::size_t>(index)].Get()
                                    : nullptr;
     if (from && from->isCoinGiver)
     {

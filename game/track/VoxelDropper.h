@@ -1,7 +1,7 @@
 // The falling copy of a knocked-off voxel: two jumps onto the grinder, hops from node to node
 // through its tube (paying at the coin node), then onto the reveal figure or back to its pool.
 // Depends on: platform/core, platform/tween (Tween), platform/render (MeshRenderer),
-// game/track (VoxelMesh, LevelContext), game/economy/Grinder.
+// game/track (VoxelMesh, LevelContext, VoxelCatcher).
 #pragma once
 
 #include "game/track/VoxelMesh.h"
@@ -20,8 +20,8 @@ class MeshRenderer;
 namespace Voxloop
 {
 
-class Grinder;
 class LevelContext;
+class VoxelCatcher;
 
 class VoxelDropper : public vx::ComponentT<VoxelDropper>
 {
@@ -74,7 +74,7 @@ private:
     void ShowMesh(const VoxelMesh& i_Mesh);
     void JumpToEndPoint();
     void OnHopEnded();
-    Grinder* LiveGrinder() const;
+    VoxelCatcher* LiveGrinder() const;
 
     VoxelMesh m_Mesh;
     VoxelMesh m_OriginalMesh;

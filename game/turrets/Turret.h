@@ -65,8 +65,8 @@ public:
     void SetOwningLevel(LevelContext* i_Level) override;
 
     // ---- range (called by the figures' probes) --------------------------------------------
-    void TargetEnteredRange(Target* i_Target);
-    void TargetExitedRange(Target* i_Target);
+    void TargetEnteredRange(Target* i_Target) override;
+    void TargetExitedRange(Target* i_Target) override;
 
     // ---- state machine ---------------------------------------------------------------------
     void HandleLevelCompleted();
