@@ -119,7 +119,7 @@ void Target::Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint,
         v->Show(v->isInTheOuterShell);
     }
 
-    // The level spawns a figure still while it is paused.
+    // The level spawns figures standing still (i_ShouldMove false) while the game is paused.
     m_IsMoving = i_ShouldMove;
     if (!i_ShouldMove)
         StopMoving();
