@@ -1,8 +1,6 @@
 #include "game/economy/ConstructionTarget.h"
 
-#include "game/economy/Grinder.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/Voxel.h"
 #include "game/track/VoxelDropper.h"
 #include "platform/core/GameObject.h"
@@ -55,22 +53,15 @@ void ConstructionTarget::OnDisable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&ConstructionTarget::HandleVoxelReached>(this);
 }
 
-void ConstructionTarget::SetLevel(Level* i_Level)
+void ConstructionTarget::SetLevel(LevelContext* i_Level)
 {
     m_Level.Reset(i_Level);
 }
 
-Level* ConstructionTarget::LiveLevel() const
-{
-    if (Level* level = m_Level.Get())
-        return level;
-    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
-}
-
 bool ConstructionTarget::IsLevelConstructing() const
 {
-    const Level* level = LiveLevel();
-    return level && level->IsConstructing;
+    const LevelContext* level = m_Level.Get();
+    return level && level->IsConstructionRunning();
 }
 
 void ConstructionTarget::SetVoxelInstance(std::size_t i_Voxel, vx::VoxelBatchRenderer* i_Batch,
@@ -135,11 +126,11 @@ VoxelMesh ConstructionTarget::GetNextVoxelMesh()
 
 void ConstructionTarget::HandleVoxelReached(VoxelDropper* i_Voxel)
 {
-    Level* level = LiveLevel();
+    const LevelContext* level = m_Level.Get();
     // Every enabled figure hears the event; only the level's current one takes the voxel.
-    if (!level || level->CurrentConstructionTarget.Get() != this)
+    if (!level || level->CurrentVoxelReceiver() != this)
         return;
-    if (m_CurrentVoxelIndex < static_cast<int>(Voxels.size()) && level->IsConstructing &&
+    if (m_CurrentVoxelIndex < static_cast<int>(Voxels.size()) && level->IsConstructionRunning() &&
         !m_IsConstructionCompleted)
         i_Voxel->GotoConstrcutionVoxel(
             Voxels[static_cast<std::size_t>(m_CurrentVoxelIndex)]->transform()->Position());
@@ -212,13 +203,12 @@ void ConstructionTarget::ConstructionCompleted()
 {
     if (m_IsConstructionCompleted)
         return;
-    Level* level = LiveLevel();
+    LevelContext* level = m_Level.Get();
     if (level)
-        level->IsConstructing = false;
+        level->StopConstructing();
     m_IsConstructionCompleted = true;
-    const Grinder* grinder = level ? level->Grinder.Get() : nullptr;
-    if (grinder && grinder->ConstructionTargetExitPosition)
-        targetPosition = grinder->ConstructionTargetExitPosition->Position();
+    if (const vx::Transform* exit = level ? level->RevealExitPosition() : nullptr)
+        targetPosition = exit->Position();
     else
         targetPosition = transform()->Position();
 
@@ -236,7 +226,7 @@ void ConstructionTarget::ConstructionCompleted()
             {
                 if (vx::GameObject* vfx = VFXOnComplete.Get())
                     vfx->SetActive(true);
-                Level* live = LiveLevel();
+                LevelContext* live = m_Level.Get();
                 if (IsUnlockable() && live)
                     live->UnlockVoxelTarget();
                 else

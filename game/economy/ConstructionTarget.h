@@ -2,7 +2,7 @@
 // end of the tube, celebrated with a turn, optionally offered for unlocking a riding figure,
 // then sent to the grinder's exit and back to its pool. The level creates them in turn.
 // Depends on: platform/core, platform/tween (Tween), sdk/core (ePoolType),
-// game/track (VoxelReceiver, Voxel, VoxelDropper).
+// game/track (VoxelReceiver, LevelContext, Voxel, VoxelDropper).
 #pragma once
 
 #include "game/track/VoxelReceiver.h"
@@ -26,7 +26,7 @@ class VoxelBatchRenderer;
 namespace Voxloop
 {
 
-class Level;
+class LevelContext;
 class Voxel;
 class VoxelDropper;
 
@@ -65,8 +65,8 @@ public:
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the reveal figure ---------------------------------------------------------------
-    // The level that builds this figure (set before Setup); without one, the loader's level.
-    void SetLevel(Level* i_Level);
+    // The level that builds this figure (set before Setup); without one nothing is built.
+    void SetLevel(LevelContext* i_Level);
     // Placed at the creation point, empty.
     void Setup(vx::Transform* i_CreationPosition);
     VoxelMesh GetNextVoxelMesh() override;
@@ -106,7 +106,6 @@ private:
     void StartMoveOut();
     void SyncInstanceScale(std::size_t i_Voxel);
     void ShowInstance(std::size_t i_Voxel, bool i_Shown);
-    Level* LiveLevel() const;
     bool IsLevelConstructing() const;
 
     struct InstanceRef
@@ -117,7 +116,7 @@ private:
 
     float m_Scale = 1.0f;
     std::vector<InstanceRef> m_Instances;
-    vx::Handle<Level> m_Level;
+    vx::Handle<LevelContext> m_Level;
     int m_CurrentVoxelIndex = 0;
     float m_CurrentVoxelHealth = 1.0f;
     int m_VFXCounter = 0;

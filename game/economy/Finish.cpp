@@ -1,6 +1,6 @@
 #include "game/economy/Finish.h"
 
-#include "game/flow/Level.h"
+#include "game/track/LevelContext.h"
 #include "game/track/LoopPart.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -18,12 +18,12 @@ void Finish::Awake()
 
 void Finish::OnEnable()
 {
-    Level::OnNewLoopActivated.Add<&Finish::HandleNewLoopActivated>(this);
+    LevelContext::OnNewLoopActivated.Add<&Finish::HandleNewLoopActivated>(this);
 }
 
 void Finish::OnDisable()
 {
-    Level::OnNewLoopActivated.Remove<&Finish::HandleNewLoopActivated>(this);
+    LevelContext::OnNewLoopActivated.Remove<&Finish::HandleNewLoopActivated>(this);
 }
 
 void Finish::RemapReferences(const vx::ReferenceMap& i_Map)

@@ -1,6 +1,7 @@
 // The finish marker of the track: on every newly activated loop segment it moves to that
 // segment's start, carried by a spline follower on its own object.
-// Depends on: platform/core, platform/spline (SplineFollower), game/track/LoopPart.
+// Depends on: platform/core, platform/spline (SplineFollower), game/track (LoopPart,
+// LevelContext: the activation event).
 #pragma once
 
 #include "platform/core/Component.h"

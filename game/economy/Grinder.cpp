@@ -1,9 +1,7 @@
 #include "game/economy/Grinder.h"
 
 #include "game/economy/Coin.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelConfig.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/TubePathNode.h"
 #include "game/track/VoxelDropper.h"
 #include "platform/core/GameObject.h"
@@ -44,14 +42,9 @@ void Grinder::RemapReferences(const vx::ReferenceMap& i_Map)
     i_Map.Fix(m_BottomCameraTarget);
 }
 
-// The grinder is part of its level's hierarchy; outside one (tools) the live
-// level stands in.
-Level* Grinder::OwningLevel() const
+void Grinder::SetOwningLevel(LevelContext* i_Level)
 {
-    for (vx::Transform* t = transform()->Parent(); t; t = t->Parent())
-        if (Level* level = t->gameObject()->GetComponent<Level>())
-            return level;
-    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
+    m_Level.Reset(i_Level);
 }
 
 void Grinder::Setup(vx::Transform* i_LevelEndTransform)
@@ -76,13 +69,12 @@ void Grinder::HandleVoxelReachedToCoinPoint()
 {
     m_CoinVFXCounter += 1;
 
-    Level* level = OwningLevel();
-    const LevelConfig* config = level ? level->GetLevelConfig() : nullptr;
-    const float perVoxel = config ? config->CoinForEachVoxel : -1.0f;
+    const LevelContext* level = m_Level.Get();
+    const float perVoxel = level ? level->CoinForEachVoxel() : -1.0f;
     m_CoinCounter += perVoxel == -1.0f ? GameConfig::Instance()->GamePlay.CoinAmountForEachDrop : perVoxel;
 
     // Strictly greater: a credit of exactly 1 waits for the next event.
-    const int income = level ? level->CurrentIncomeLevel : 1;
+    const int income = level ? level->IncomeLevel() : 1;
     while (m_CoinCounter > 1.0f)
     {
         m_CoinCounter -= 1.0f;

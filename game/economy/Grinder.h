@@ -1,9 +1,11 @@
 // The machine at the bottom of the level: landing points, tube path and exits of the falling
 // voxels, the reveal figures' creation and exit points, and the coin credit paid out on every
 // coin-node event. It follows the end of the track down as segments are added.
-// Depends on: platform/core, platform/tween (Tween), game/track/TubePathNode.
+// Depends on: platform/core, platform/tween (Tween), game/track (VoxelCatcher, TubePathNode,
+// LevelContext).
 #pragma once
 
+#include "game/track/VoxelCatcher.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
@@ -20,10 +22,10 @@ class Transform;
 namespace Voxloop
 {
 
-class Level;
+class LevelContext;
 class TubePathNode;
 
-class Grinder : public vx::ComponentT<Grinder>
+class Grinder : public vx::ComponentT<Grinder, VoxelCatcher>
 {
 public:
     static constexpr float k_MoveSeconds = 1.0f;
@@ -43,7 +45,14 @@ public:
     void OnDisable() override;
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
+    // ---- what the falling voxels read (VoxelCatcher) -----------------------------------
+    const std::vector<vx::Transform*>& FirstLandingPoints() const override { return FirstHitPoints; }
+    const std::vector<vx::Transform*>& SecondLandingPoints() const override { return EndPoints; }
+    const std::vector<vx::Handle<TubePathNode>>& TubeNodes() const override { return TubePath; }
+
     // ---- operations ----------------------------------------------------------------
+    // The level whose coin credit and income the grinder pays out.
+    void SetOwningLevel(LevelContext* i_Level);
     void Setup(vx::Transform* i_LevelEndTransform);
     void MoveToPosition(vx::Transform* i_LevelEndTransform);
     void HandleVoxelReachedToCoinPoint();
@@ -53,8 +62,7 @@ public:
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
 
 private:
-    Level* OwningLevel() const;
-
+    vx::Handle<LevelContext> m_Level;
     float m_CoinCounter = 0.0f;
     int m_CoinVFXCounter = 0;
     glm::vec3 m_SpawnPosition{0.0f};

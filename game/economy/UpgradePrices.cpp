@@ -1,6 +1,5 @@
 #include "game/economy/UpgradePrices.h"
 
-#include "game/flow/Level.h"
 #include "sdk/core/GameConfig.h"
 
 #include <cmath>
@@ -36,23 +35,12 @@ int UpgradePrices::Price(eUpgradeKind i_Kind, int i_Level, const GamePlayVariabl
     return 0;
 }
 
-int UpgradePrices::Counter(eUpgradeKind i_Kind, const Level& i_Level)
+int UpgradePrices::Counter(eUpgradeKind i_Kind, const UpgradableLevel& i_Level)
 {
-    switch (i_Kind)
-    {
-    case eUpgradeKind::Loops:
-        return i_Level.CurrentLoopLevel;
-    case eUpgradeKind::AddTurret:
-        return i_Level.CurrentAddedLevel;
-    case eUpgradeKind::Turrets:
-        return i_Level.CurrentTurretLevel;
-    case eUpgradeKind::Income:
-        return i_Level.CurrentIncomeLevel;
-    }
-    return 1;
+    return i_Level.UpgradeCounter(i_Kind);
 }
 
-int UpgradePrices::CurrentPrice(eUpgradeKind i_Kind, const Level& i_Level)
+int UpgradePrices::CurrentPrice(eUpgradeKind i_Kind, const UpgradableLevel& i_Level)
 {
     return Price(i_Kind, Counter(i_Kind, i_Level), GameConfig::Instance()->GamePlay);
 }

@@ -2,7 +2,8 @@
 // buttons' display. Checks that the upgrade is possible and affordable, takes the coins,
 // announces the purchase, then has the level apply it and count it. The built-in player
 // buys through here too, so both pay exactly what a player pays.
-// Depends on: game/economy/UpgradePrices, game/flow/Level, sdk/core/StorageManager.
+// Depends on: game/economy/UpgradePrices (and the level through UpgradableLevel),
+// sdk/core/StorageManager.
 #pragma once
 
 #include "game/economy/UpgradePrices.h"
@@ -11,8 +12,6 @@
 namespace Voxloop
 {
 
-class Level;
-
 class UpgradeShop
 {
 public:
@@ -20,10 +19,10 @@ public:
     inline static vx::StaticEvent<eUpgradeKind> OnUpgradeBought;
 
     // Whether the level has anything left of this kind to buy (income never runs out).
-    static bool IsAvailable(Level& io_Level, eUpgradeKind i_Kind);
-    static bool CanAfford(const Level& i_Level, eUpgradeKind i_Kind);
+    static bool IsAvailable(UpgradableLevel& io_Level, eUpgradeKind i_Kind);
+    static bool CanAfford(const UpgradableLevel& i_Level, eUpgradeKind i_Kind);
     // Pays and applies; false, taking nothing, when unavailable or unaffordable.
-    static bool Buy(Level& io_Level, eUpgradeKind i_Kind);
+    static bool Buy(UpgradableLevel& io_Level, eUpgradeKind i_Kind);
     // The kind's name in run reports.
     static const char* ReportName(eUpgradeKind i_Kind);
 };

@@ -39,7 +39,7 @@ Level::Level()
 
 // Only the template's references are copied; a copy starts with the fresh-level state.
 Level::Level(const Level& i_Other)
-    : ComponentT<Level>(i_Other), StartingLoopPart(i_Other.StartingLoopPart),
+    : ComponentT<Level, LevelContext>(i_Other), StartingLoopPart(i_Other.StartingLoopPart),
       TopCameraTarget(i_Other.TopCameraTarget), RightCameraTarget(i_Other.RightCameraTarget),
       LeftCameraTarget(i_Other.LeftCameraTarget), BottomPosition(i_Other.BottomPosition),
       TopPosition(i_Other.TopPosition), Grinder(i_Other.Grinder), m_StartingPoint(i_Other.m_StartingPoint),
@@ -118,6 +118,22 @@ float Level::DamageForEachVoxel() const
                                                       : m_LevelConfig->DamageForEachVoxel;
 }
 
+VoxelCatcher* Level::LevelGrinder() const
+{
+    return Grinder.Get();
+}
+
+vx::Transform* Level::RevealExitPosition() const
+{
+    const Voxloop::Grinder* grinder = Grinder.Get();
+    return grinder ? grinder->ConstructionTargetExitPosition : nullptr;
+}
+
+float Level::CoinForEachVoxel() const
+{
+    return m_LevelConfig ? m_LevelConfig->CoinForEachVoxel : -1.0f;
+}
+
 // ---- build-up ------------------------------------------------------------------------------------
 
 void Level::HandleLevelLoad()
@@ -126,8 +142,11 @@ void Level::HandleLevelLoad()
     ActivateInitialLoopParts();
     LockUnlockTargets();
     if (Voxloop::Grinder* grinder = Grinder.Get())
+    {
+        grinder->SetOwningLevel(this);
         if (LoopPart* last = m_LastLoopPart.Get())
             grinder->Setup(last->End);
+    }
     IsGameStarted = false;
     m_CurrentConstructionTargetIndex = 0;
     LoadConstructionAssets();
@@ -186,7 +205,10 @@ void Level::ConnectLoopParts()
     std::vector<LoopPart*> parts;
     m_LoopPartsRoot->gameObject()->GetComponentsInChildren<LoopPart>(parts, false);
     for (LoopPart* part : parts)
+    {
+        part->SetOwningLevel(this);
         m_LoopParts.emplace_back(part);
+    }
     if (!m_LoopParts.empty())
         m_FirstLoopPart = m_LoopParts.front();
     for (std::size_t i = 0; i + 1 < m_LoopParts.size(); ++i)
@@ -356,7 +378,7 @@ void Level::CreateATarget(bool i_ShouldMove)
             vx::Transform* t = go->transform();
             t->SetLocalScale(glm::vec3(0.0f));
             vx::World::Current().tweens().Scale(t, glm::vec3(1.0f), k_SpawnScaleSeconds).SetTarget(t);
-            target->Setup(StartingLoopPart.Get(), m_StartingPoint, !IsGamePaused);
+            target->Setup(StartingLoopPart.Get(), m_StartingPoint, !IsGamePaused, this);
             m_LiveTargets.emplace_back(target);
         }
         else

@@ -2,9 +2,12 @@
 // grinder and the end slide, spawns the riding figures, composes their speed from the track
 // speed, the player's taps and the slow-down, and reacts to the state machine and the figures.
 // Depends on: platform/core, platform/tween (Tween), sdk/core (ePoolType, state machine
-// events), game/track (LoopPart, Target, EndSlide, VoxelReceiver), game/economy (Grinder).
+// events), game/track (LevelContext, LoopPart, Target, EndSlide, VoxelReceiver),
+// game/economy (Grinder, UpgradableLevel).
 #pragma once
 
+#include "game/economy/UpgradePrices.h"
+#include "game/track/LevelContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
@@ -39,14 +42,13 @@ class LoopPart;
 class Target;
 class VoxelReceiver;
 
-class Level : public vx::ComponentT<Level>
+class Level : public vx::ComponentT<Level, LevelContext>, public UpgradableLevel
 {
 public:
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using LoopPartEvent = vx::StaticEvent<LoopPart*>;
     using LevelSignal = vx::StaticEvent<>;
 
-    inline static LoopPartEvent OnNewLoopActivated;
     inline static LevelSignal OnMustUpdateLevelUpButtons;
     inline static LevelSignal OnSlowDownPowerupEnded;
     inline static LevelSignal OnFireRatePowerupEnded;
@@ -93,7 +95,18 @@ public:
     void SetLevelConfig(const LevelConfig& i_LevelConfig);
     const LevelConfig* GetLevelConfig() const { return m_LevelConfig; }
     // Construction progress of one arriving voxel (1 without a configuration).
-    float DamageForEachVoxel() const;
+    float DamageForEachVoxel() const override;
+
+    // ---- what the parts read (LevelContext) ------------------------------------------
+    float FireRatePowerUpValue() const override { return CurrentFireRatePowerUpValue; }
+    float SlowDownPowerUpValue() const override { return CurrentSlowDownPowerUpValue; }
+    VoxelReceiver* CurrentVoxelReceiver() const override;
+    bool IsConstructionRunning() const override { return IsConstructing; }
+    void StopConstructing() override { IsConstructing = false; }
+    VoxelCatcher* LevelGrinder() const override;
+    vx::Transform* RevealExitPosition() const override;
+    float CoinForEachVoxel() const override;
+    int IncomeLevel() const override { return CurrentIncomeLevel; }
 
     // ---- build-up, loop activation, pause ---------------------------------------------
     void HandleLevelLoad();
@@ -116,6 +129,10 @@ public:
     bool TryUpgradeTheLowestRankedTurret(bool i_ShouldApplyAction);
     bool TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel);
     void UpgradeIncomeLevel();
+    // What the upgrade prices and the shop read and run (UpgradableLevel).
+    int UpgradeCounter(eUpgradeKind i_Kind) const override;
+    bool IsUpgradeAvailable(eUpgradeKind i_Kind) override;
+    void ApplyUpgrade(eUpgradeKind i_Kind) override;
     void ActivateFireRatePowerUp();
     void ActivateSlowDownVoxelsPowerUp();
     void HandleRewardedVideoStart(const std::string& i_Placement);
@@ -127,11 +144,10 @@ public:
 
     // ---- reveal sequence (LevelReveal.cpp) -------------------------------------------
     void LoadConstructionAssets();
-    void LoadConstructionTargets();
     void CreateAConstructionTarget();
     void HandleConstructionCompleted(ConstructionTarget* i_ConstructionTarget);
     void HandleConstructionTargetExittedScreen();
-    void UnlockVoxelTarget();
+    void UnlockVoxelTarget() override;
     void ContinueConstructing();
     // The reveal figure being built or moving out; none before the first is created.
     ConstructionTarget* CurrentRevealFigure() const;
@@ -143,7 +159,7 @@ public:
     vx::Task SpawnTargets();
     void CreateATarget(bool i_ShouldMove);
     void EnableSpawning();
-    void UpdateTargetUsageList(ePoolType i_PoolType);
+    void UpdateTargetUsageList(ePoolType i_PoolType) override;
     void UpdateVoxelTargetSpeeds();
     void HandleInputUp();
     void HandleTargetReachedToEnd(Target* i_Target);

@@ -8,7 +8,6 @@
 #include "game/flow/LevelConfig.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
-#include "platform/json/AssetError.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
@@ -26,6 +25,11 @@ ConstructionTarget* Level::CurrentRevealFigure() const
     return dynamic_cast<ConstructionTarget*>(CurrentConstructionTarget.Get());
 }
 
+VoxelReceiver* Level::CurrentVoxelReceiver() const
+{
+    return CurrentConstructionTarget.Get();
+}
+
 void Level::LoadConstructionAssets()
 {
     if (!m_LevelConfig)
@@ -39,36 +43,6 @@ void Level::LoadConstructionAssets()
         // cannot get this far in the game.
         PoolConfig definition;
         definition.Template.Reset(vx::PrefabLibrary::Current().Template(LevelConfig::RevealModelName(kind)));
-        definition.InitialQuantity = 1;
-        pools->PoolItemsDefinition.Set(kind, definition);
-    }
-    pools->CreateTransformsForNewObjects();
-    CreateAConstructionTarget();
-}
-
-void Level::LoadConstructionTargets()
-{
-    if (!m_LevelConfig)
-        return;
-    PoolManager* pools = PoolManager::Instance();
-    for (ePoolType kind : m_LevelConfig->RevealTypes)
-    {
-        if (pools->PoolItemsDefinition.Contains(kind))
-            continue;
-        // By the kind's name alone; a kind whose template does not load gets no definition.
-        vx::GameObject* prefab = nullptr;
-        try
-        {
-            prefab = vx::PrefabLibrary::Current().Template(TavroGamesSDKSlim::ToString(kind));
-        }
-        catch (const vx::AssetError&)
-        {
-            prefab = nullptr;
-        }
-        if (!prefab)
-            continue;
-        PoolConfig definition;
-        definition.Template.Reset(prefab);
         definition.InitialQuantity = 1;
         pools->PoolItemsDefinition.Set(kind, definition);
     }

@@ -1,6 +1,7 @@
 // The level's upgrade and power-up operations and its pauses around ads: turrets added front
 // to back, the lowest-ranked turret upgraded, income raised, the two timed power-ups granted
-// by rewarded videos, and the game paused while a video or an interstitial shows.
+// by rewarded videos, what the upgrade shop reads and runs, and the game paused while a
+// video or an interstitial shows.
 #include "game/economy/ConstructionTarget.h"
 #include "game/flow/Level.h"
 #include "game/track/LoopPart.h"
@@ -126,6 +127,59 @@ bool Level::TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLev
 void Level::UpgradeIncomeLevel()
 {
     CurrentIncomeLevel += 1;
+}
+
+// ---- what the shop sells ------------------------------------------------------------------
+
+int Level::UpgradeCounter(eUpgradeKind i_Kind) const
+{
+    switch (i_Kind)
+    {
+    case eUpgradeKind::Loops:
+        return CurrentLoopLevel;
+    case eUpgradeKind::AddTurret:
+        return CurrentAddedLevel;
+    case eUpgradeKind::Turrets:
+        return CurrentTurretLevel;
+    case eUpgradeKind::Income:
+        return CurrentIncomeLevel;
+    }
+    return 1;
+}
+
+bool Level::IsUpgradeAvailable(eUpgradeKind i_Kind)
+{
+    switch (i_Kind)
+    {
+    case eUpgradeKind::Loops:
+        return ActivateNextLoopPart(false, false);
+    case eUpgradeKind::AddTurret:
+        return TryAddTurret(false, false);
+    case eUpgradeKind::Turrets:
+        return TryUpgradeTheLowestRankedTurret(false);
+    case eUpgradeKind::Income:
+        return true;
+    }
+    return false;
+}
+
+void Level::ApplyUpgrade(eUpgradeKind i_Kind)
+{
+    switch (i_Kind)
+    {
+    case eUpgradeKind::Loops:
+        ActivateNextLoopPart(true, false);
+        break;
+    case eUpgradeKind::AddTurret:
+        TryAddTurret(true, true);
+        break;
+    case eUpgradeKind::Turrets:
+        TryUpgradeTurrets(true, true);
+        break;
+    case eUpgradeKind::Income:
+        UpgradeIncomeLevel();
+        break;
+    }
 }
 
 // ---- power-ups ------------------------------------------------------------------------------

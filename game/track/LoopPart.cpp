@@ -1,5 +1,6 @@
 #include "game/track/LoopPart.h"
 
+#include "game/track/LevelContext.h"
 #include "game/track/TurretSpot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -72,12 +73,23 @@ void LoopPart::Activate(const std::string& i_ModelName)
         std::vector<TurretSpot*> shown;
         m_TurretsRoot->gameObject()->GetComponentsInChildren<TurretSpot>(shown, false);
         for (TurretSpot* turret : shown)
+        {
+            turret->SetOwningLevel(m_Level.Get());
             m_Turrets.emplace_back(turret);
+        }
     }
     for (auto& turret : m_Turrets)
         turret->Deactivate();
     for (int i = 0; i < m_InitialTurrets && i < static_cast<int>(m_Turrets.size()); ++i)
         m_Turrets[static_cast<std::size_t>(i)]->Activate();
+}
+
+void LoopPart::SetOwningLevel(LevelContext* i_Level)
+{
+    m_Level.Reset(i_Level);
+    for (auto& handle : m_Turrets)
+        if (TurretSpot* turret = handle.Get())
+            turret->SetOwningLevel(i_Level);
 }
 
 void LoopPart::Deactivate()

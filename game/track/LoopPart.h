@@ -1,6 +1,7 @@
 // One segment of the looped track: its spline, the pose at its end where the next segment
 // starts, its decorative model variants, its turret spots and its growing tube mesh.
-// Depends on: platform/core, platform/spline (SplineComputer, SplineMesh), game/track/TurretSpot.
+// Depends on: platform/core, platform/spline (SplineComputer, SplineMesh), game/track
+// (TurretSpot, LevelContext).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,6 +21,7 @@ class Transform;
 namespace Voxloop
 {
 
+class LevelContext;
 class TurretSpot;
 
 class LoopPart : public vx::ComponentT<LoopPart>
@@ -48,6 +50,8 @@ public:
     void SetNextLoopPart(LoopPart* i_LoopPart) { NextLoopPart.Reset(i_LoopPart); }
     void SetPreviousLoopPart(LoopPart* i_LoopPart) { PreviousLoopPart.Reset(i_LoopPart); }
     bool IsActive() const { return m_IsActive; }
+    // The level the segment belongs to, handed on to its turrets as they are collected.
+    void SetOwningLevel(LevelContext* i_Level);
 
     TurretSpot* FindEmptyTurretSpot() const;
     bool IsThereAnEmptyTurretSpot() const;
@@ -70,6 +74,7 @@ private:
 
     bool m_IsActive = false;
     float m_TubeGrowth = 0.0f;
+    vx::Handle<LevelContext> m_Level;
     std::vector<vx::Handle<TurretSpot>> m_Turrets;
 };
 

@@ -1,8 +1,6 @@
 #include "game/track/Target.h"
 
-#include "game/flow/GameManager.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/LoopPart.h"
 #include "game/track/TurretActivator.h"
 #include "game/track/Voxel.h"
@@ -12,6 +10,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/GameManagerBase.h"
 #include "sdk/core/PoolManager.h"
 
 #include <glm/geometric.hpp>
@@ -24,14 +23,6 @@ namespace Voxloop
 using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::GameManagerBase;
 using TavroGamesSDKSlim::PoolManager;
-
-namespace
-{
-Level* LiveLevel()
-{
-    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
-}
-} // namespace
 
 Target::Target(const Target& i_Other)
     : ComponentT<Target>(i_Other), VoxelsRoot(i_Other.VoxelsRoot), TurretTarget(i_Other.TurretTarget),
@@ -95,8 +86,10 @@ void Target::RemapReferences(const vx::ReferenceMap& i_Map)
 
 // ---- placing and moving --------------------------------------------------------------------------
 
-void Target::Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove)
+void Target::Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove,
+                   LevelContext* i_Level)
 {
+    m_Level.Reset(i_Level);
     KillTweens();
     if (m_SwitchRoutine != 0)
         StopCoroutine(m_SwitchRoutine);
@@ -126,9 +119,9 @@ void Target::Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint,
         v->Show(v->isInTheOuterShell);
     }
 
+    // The level spawns figures standing still (i_ShouldMove false) while the game is paused.
     m_IsMoving = i_ShouldMove;
-    const Level* level = LiveLevel();
-    if (!i_ShouldMove || (level && level->IsGamePaused))
+    if (!i_ShouldMove)
         StopMoving();
     else
         StartMoving();
@@ -159,8 +152,8 @@ void Target::ApplyEntryRampStep(float i_Value)
     if (!follower)
         return;
     follower->SetFollowSpeed(i_Value);
-    const Level* level = LiveLevel();
-    const float slowDown = level ? level->CurrentSlowDownPowerUpValue : 0.0f;
+    const LevelContext* level = m_Level.Get();
+    const float slowDown = level ? level->SlowDownPowerUpValue() : 0.0f;
     if (slowDown != 0.0f)
     {
         const float trackSpeed = GameConfig::Instance()->GamePlay.TargetMovementSpeedOnTrack;
@@ -180,6 +173,11 @@ void Target::SetSpeed(float i_FollowSpeed)
 LoopPart* Target::CurrentLoopPart() const
 {
     return m_CurrentLoopPart.Get();
+}
+
+LevelContext* Target::OwningLevel() const
+{
+    return m_Level.Get();
 }
 
 vx::SplineFollower* Target::Follower() const
@@ -324,7 +322,7 @@ void Target::ReleaseKindCount()
     if (!m_IsCounted)
         return;
     m_IsCounted = false;
-    if (Level* level = LiveLevel())
+    if (LevelContext* level = m_Level.Get())
         level->UpdateTargetUsageList(m_PoolType);
 }
 

@@ -2,7 +2,8 @@
 // five frames, hands turrets its next live voxel from either end, tells the level when it
 // is emptied or reaches the end of the track, and leaves by the end slide.
 // Depends on: platform/core, platform/spline (SplineFollower), platform/tween (Tween),
-// sdk/core (ePoolType, state machine events), game/track (LoopPart, Voxel, TurretActivator).
+// sdk/core (ePoolType, state machine events), game/track (LevelContext, LoopPart, Voxel,
+// TurretActivator).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -24,6 +25,7 @@ class Transform;
 namespace Voxloop
 {
 
+class LevelContext;
 class LoopPart;
 class TurretActivator;
 class Voxel;
@@ -56,7 +58,9 @@ public:
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- operations ----------------------------------------------------------------
-    void Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove);
+    // i_Level is the level that spawned the figure (none for a figure placed by hand).
+    void Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove,
+               LevelContext* i_Level = nullptr);
     Voxel* GetClosestVoxel(bool i_OppositeSide);
     void SetSpeed(float i_FollowSpeed);
     void StartMoving();
@@ -80,6 +84,7 @@ public:
 
     // ---- queries -------------------------------------------------------------------
     LoopPart* CurrentLoopPart() const;
+    LevelContext* OwningLevel() const;
     bool IsMoving() const { return m_IsMoving; }
     bool IsSwitchingLoopPart() const { return m_IsSwitching; }
     int ClosestVoxelIndex() const { return m_ClosestVoxelIndex; }
@@ -98,6 +103,7 @@ private:
     void KillTweens();
 
     vx::Handle<LoopPart> m_CurrentLoopPart;
+    vx::Handle<LevelContext> m_Level;
     bool m_IsMoving = false;
     int m_ClosestVoxelIndex = 0;
     int m_ClosestVoxelIndexOppositeSide = 0;

@@ -1,7 +1,7 @@
 #include "game/track/TurretActivator.h"
 
 #include "game/track/Target.h"
-#include "game/turrets/Turret.h"
+#include "game/track/TurretSpot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -65,23 +65,23 @@ Target* TurretActivator::OwnTarget() const
     return nullptr;
 }
 
-Turret* TurretActivator::FindTurret(vx::TriggerVolume* i_Volume)
+TurretSpot* TurretActivator::FindTurret(vx::TriggerVolume* i_Volume)
 {
     for (vx::Transform* t = i_Volume ? i_Volume->transform() : nullptr; t; t = t->Parent())
-        if (Turret* turret = t->gameObject()->GetComponent<Turret>())
+        if (TurretSpot* turret = t->gameObject()->GetComponent<TurretSpot>())
             return turret;
     return nullptr;
 }
 
 void TurretActivator::HandleTriggerEnter(vx::TriggerVolume* i_Volume)
 {
-    if (Turret* turret = FindTurret(i_Volume))
+    if (TurretSpot* turret = FindTurret(i_Volume))
         turret->TargetEnteredRange(OwnTarget());
 }
 
 void TurretActivator::HandleTriggerExit(vx::TriggerVolume* i_Volume)
 {
-    if (Turret* turret = FindTurret(i_Volume))
+    if (TurretSpot* turret = FindTurret(i_Volume))
         turret->TargetExitedRange(OwnTarget());
 }
 

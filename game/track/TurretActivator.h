@@ -1,7 +1,8 @@
 // A figure's turret-range probe. Switched off it reports nothing; switched on inside a
 // turret's range it reports an entry again. Entering or leaving a trigger volume tells the
-// nearest Turret on that volume's object or above it; volumes without one are ignored.
-// Depends on: platform/core (Component, Handle), platform/physics (TriggerProbe, forward).
+// nearest turret spot on that volume's object or above it; volumes without one are ignored.
+// Depends on: platform/core (Component, Handle), platform/physics (TriggerProbe, forward),
+// game/track (Target, TurretSpot).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -17,7 +18,7 @@ namespace Voxloop
 {
 
 class Target;
-class Turret;
+class TurretSpot;
 
 class TurretActivator : public vx::ComponentT<TurretActivator>
 {
@@ -39,8 +40,8 @@ public:
     void HandleTriggerEnter(vx::TriggerVolume* i_Volume);
     void HandleTriggerExit(vx::TriggerVolume* i_Volume);
 
-    // The nearest Turret on the volume's object or its ancestors.
-    static Turret* FindTurret(vx::TriggerVolume* i_Volume);
+    // The nearest turret spot on the volume's object or its ancestors.
+    static TurretSpot* FindTurret(vx::TriggerVolume* i_Volume);
 
 private:
     Target* OwnTarget() const;

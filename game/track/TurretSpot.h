@@ -1,12 +1,16 @@
-// What a loop segment needs of the turret standing on one of its spots: switching it on and
-// off, its level, its upgrade and the tap boost. The turret component derives from this.
-// Depends on: platform/core (Component).
+// What the track needs of the turret standing on one of a segment's spots: switching it on and
+// off, its level, its upgrade, the tap boost, the level it plays in, and the figures entering
+// and leaving its range. The turret component derives from this.
+// Depends on: platform/core (Component), game/track/LevelContext (forward declared).
 #pragma once
 
 #include "platform/core/Component.h"
 
 namespace Voxloop
 {
+
+class LevelContext;
+class Target;
 
 class TurretSpot : public vx::Component
 {
@@ -20,6 +24,11 @@ public:
     virtual void Upgrade() = 0;
     // The player's tap boost of the fire rate.
     virtual void IncreaseFireRate(float i_FireRateMultiplier) = 0;
+    // The level whose power-ups the turret follows; a spot that reads none ignores it.
+    virtual void SetOwningLevel(LevelContext* i_Level) { (void)i_Level; }
+    // Reported by the figures' range probes; a spot that aims at nothing ignores them.
+    virtual void TargetEnteredRange(Target* i_Target) { (void)i_Target; }
+    virtual void TargetExitedRange(Target* i_Target) { (void)i_Target; }
 };
 
 } // namespace Voxloop

@@ -102,7 +102,8 @@ void Voxel::SpawnFallingCopy()
     if (!copy)
         return;
     if (VoxelDropper* dropper = copy->GetComponent<VoxelDropper>())
-        dropper->Drop(CurrentSharedMesh, m_Parent ? m_Parent->VoxelScale : 1.0f);
+        dropper->Drop(CurrentSharedMesh, m_Parent ? m_Parent->VoxelScale : 1.0f,
+                      m_Parent ? m_Parent->OwningLevel() : nullptr);
 }
 
 void Voxel::AddNeighbour(Voxel* i_Voxel)

@@ -1,10 +1,8 @@
 #include "game/track/VoxelDropper.h"
 
-#include "game/economy/Grinder.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelConfig.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/TubePathNode.h"
+#include "game/track/VoxelCatcher.h"
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -19,14 +17,6 @@ namespace Voxloop
 using TavroGamesSDKSlim::ePoolType;
 using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::PoolManager;
-
-namespace
-{
-Level* LiveLevel()
-{
-    return LevelManager::IsInstanceNull() ? nullptr : LevelManager::Instance()->CurrentLevel();
-}
-} // namespace
 
 VoxelDropper::VoxelDropper() = default;
 
@@ -60,14 +50,15 @@ void VoxelDropper::ShowMesh(const VoxelMesh& i_Mesh)
     }
 }
 
-Grinder* VoxelDropper::LiveGrinder() const
+VoxelCatcher* VoxelDropper::LiveGrinder() const
 {
-    Level* level = LiveLevel();
-    return level ? level->Grinder.Get() : nullptr;
+    const LevelContext* level = m_Level.Get();
+    return level ? level->LevelGrinder() : nullptr;
 }
 
-void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
+void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_Level)
 {
+    m_Level.Reset(i_Level);
     scale = i_Scale;
     vx::World::Current().tweens().KillByTarget(transform());
     m_Tween = {};
@@ -75,15 +66,15 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
     ShowMesh(i_Mesh);
     transform()->SetLocalScale(m_OriginalScale * i_Scale);
 
-    Grinder* grinder = LiveGrinder();
-    if (!grinder || grinder->FirstHitPoints.empty())
+    const VoxelCatcher* grinder = LiveGrinder();
+    if (!grinder || grinder->FirstLandingPoints().empty())
     {
         ReturnToPool();
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstHitPoints.size()));
-    m_DropPosition = grinder->FirstHitPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
+    m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstLandingPoints().size()));
+    m_DropPosition = grinder->FirstLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
     m_Tween = vx::World::Current()
                   .tweens()
                   .Jump(transform(), m_DropPosition, k_FirstJumpHeight, 1, k_JumpSeconds)
@@ -93,15 +84,15 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
 
 void VoxelDropper::JumpToEndPoint()
 {
-    Grinder* grinder = LiveGrinder();
-    if (!grinder || grinder->EndPoints.empty())
+    const VoxelCatcher* grinder = LiveGrinder();
+    if (!grinder || grinder->SecondLandingPoints().empty())
     {
         ReturnToPool();
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    m_RandomIndex = random.Range(0, static_cast<int>(grinder->EndPoints.size()));
-    m_DropPosition = grinder->EndPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
+    m_RandomIndex = random.Range(0, static_cast<int>(grinder->SecondLandingPoints().size()));
+    m_DropPosition = grinder->SecondLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
     m_Tween = vx::World::Current()
                   .tweens()
                   .Jump(transform(), m_DropPosition, k_SecondJumpHeight, 1, k_JumpSeconds)
@@ -118,8 +109,8 @@ void VoxelDropper::GoIntoTube()
 
 void VoxelDropper::MoveInTheTube(int i_Index)
 {
-    Grinder* grinder = LiveGrinder();
-    const int nodes = grinder ? static_cast<int>(grinder->TubePath.size()) : 0;
+    const VoxelCatcher* grinder = LiveGrinder();
+    const int nodes = grinder ? static_cast<int>(grinder->TubeNodes().size()) : 0;
     m_TubeIndex = i_Index;
     if (i_Index >= nodes - 1)
     {
@@ -128,8 +119,8 @@ void VoxelDropper::MoveInTheTube(int i_Index)
         return;
     }
     vx::Random& random = vx::World::Current().random();
-    const TubePathNode* from = grinder->TubePath[static_cast<std::size_t>(i_Index)].Get();
-    const TubePathNode* to = grinder->TubePath[static_cast<std::size_t>(i_Index) + 1].Get();
+    const TubePathNode* from = grinder->TubeNodes()[static_cast<std::size_t>(i_Index)].Get();
+    const TubePathNode* to = grinder->TubeNodes()[static_cast<std::size_t>(i_Index) + 1].Get();
     duration = (from ? from->DurationToNextTube : 0.0f) *
                GameConfig::Instance()->GamePlay.DurationMultiplierForTubeMovement *
                random.Range(0.75f, 1.25f);
@@ -148,15 +139,15 @@ void VoxelDropper::MoveInTheTube(int i_Index)
 void VoxelDropper::OnHopEnded()
 {
     const int index = m_TubeIndex;
-    Grinder* grinder = LiveGrinder();
-    const TubePathNode* from = grinder && index >= 0 && index < static_cast<int>(grinder->TubePath.size())
-                                   ? grinder->TubePath[static_cast<std::size_t>(index)].Get()
+    const VoxelCatcher* grinder = LiveGrinder();
+    const TubePathNode* from = grinder && index >= 0 && index < static_cast<int>(grinder->TubeNodes().size())
+                                   ? grinder->TubeNodes()[static_cast<std::size_t>(index)].Get()
                                    : nullptr;
     if (from && from->isCoinGiver)
     {
         RaiseVoxelRechedToCoinPoint();
-        Level* level = LiveLevel();
-        VoxelReceiver* reveal = level ? level->CurrentConstructionTarget.Get() : nullptr;
+        const LevelContext* level = m_Level.Get();
+        VoxelReceiver* reveal = level ? level->CurrentVoxelReceiver() : nullptr;
         ShowMesh(reveal ? reveal->GetNextVoxelMesh() : VoxelMesh::None());
         const float revealScale = reveal ? reveal->Scale() : 1.0f;
         transform()->SetLocalScale(m_OriginalScale * revealScale * 1.5f);
@@ -166,8 +157,8 @@ void VoxelDropper::OnHopEnded()
 
 void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
 {
-    Level* level = LiveLevel();
-    if (!level || !level->IsConstructing)
+    const LevelContext* level = m_Level.Get();
+    if (!level || !level->IsConstructionRunning())
     {
         PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
         return;
@@ -180,9 +171,9 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
                   .OnComplete(
                       [this]()
                       {
-                          Level* live = LiveLevel();
-                          if (live && live->IsConstructing)
-                              if (VoxelReceiver* reveal = live->CurrentConstructionTarget.Get())
+                          const LevelContext* live = m_Level.Get();
+                          if (live && live->IsConstructionRunning())
+                              if (VoxelReceiver* reveal = live->CurrentVoxelReceiver())
                                   reveal->ApplyDamage(live->DamageForEachVoxel());
                           PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
                       });

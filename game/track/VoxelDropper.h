@@ -1,7 +1,7 @@
 // The falling copy of a knocked-off voxel: two jumps onto the grinder, hops from node to node
 // through its tube (paying at the coin node), then onto the reveal figure or back to its pool.
 // Depends on: platform/core, platform/tween (Tween), platform/render (MeshRenderer),
-// game/track/VoxelMesh.
+// game/track (VoxelMesh, LevelContext, VoxelCatcher).
 #pragma once
 
 #include "game/track/VoxelMesh.h"
@@ -20,7 +20,8 @@ class MeshRenderer;
 namespace Voxloop
 {
 
-class Grinder;
+class LevelContext;
+class VoxelCatcher;
 
 class VoxelDropper : public vx::ComponentT<VoxelDropper>
 {
@@ -45,7 +46,8 @@ public:
     void Awake() override;
     void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
-    void Drop(const VoxelMesh& i_Mesh, float i_Scale);
+    // i_Level is the level of the figure the voxel fell from; without one it goes straight back.
+    void Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_Level);
     void GoIntoTube();
     void MoveInTheTube(int i_Index);
     void GotoConstrcutionVoxel(const glm::vec3& i_Position);
@@ -72,7 +74,7 @@ private:
     void ShowMesh(const VoxelMesh& i_Mesh);
     void JumpToEndPoint();
     void OnHopEnded();
-    Grinder* LiveGrinder() const;
+    VoxelCatcher* LiveGrinder() const;
 
     VoxelMesh m_Mesh;
     VoxelMesh m_OriginalMesh;
@@ -81,6 +83,7 @@ private:
     glm::vec3 m_DropPosition{0.0f};
     int m_TubeIndex = -1;
     vx::Tween m_Tween;
+    vx::Handle<LevelContext> m_Level;
 };
 
 } // namespace Voxloop

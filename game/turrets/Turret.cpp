@@ -1,7 +1,6 @@
 #include "game/turrets/Turret.h"
 
-#include "game/flow/Level.h"
-#include "game/flow/LevelManager.h"
+#include "game/track/LevelContext.h"
 #include "game/track/Target.h"
 #include "game/track/Voxel.h"
 #include "game/turrets/TurretVisual.h"
@@ -182,15 +181,18 @@ void Turret::IncreaseFireRate(float i_FireRateMultiplier)
     ApplyPlayerInteraction();
 }
 
-float Turret::CurrentFireRatePowerUpValue()
+void Turret::SetOwningLevel(LevelContext* i_Level)
 {
-    if (LevelManager::IsInstanceNull())
-        return 1.0f;
-    const Voxloop::Level* level = LevelManager::Instance()->CurrentLevel();
+    m_OwningLevel.Reset(i_Level);
+}
+
+float Turret::CurrentFireRatePowerUpValue() const
+{
+    const LevelContext* level = m_OwningLevel.Get();
     // A level not yet loaded holds 0: no power-up runs then.
-    if (!level || level->CurrentFireRatePowerUpValue <= 0.0f)
+    if (!level || level->FireRatePowerUpValue() <= 0.0f)
         return 1.0f;
-    return level->CurrentFireRatePowerUpValue;
+    return level->FireRatePowerUpValue();
 }
 
 Voxel* Turret::CurrentVoxelTarget() const

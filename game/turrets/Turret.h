@@ -25,6 +25,7 @@ class Transform;
 namespace Voxloop
 {
 
+class LevelContext;
 class Target;
 class TurretVisual;
 class Voxel;
@@ -61,10 +62,11 @@ public:
     int Level() const override { return m_Level; }
     void Upgrade() override;
     void IncreaseFireRate(float i_FireRateMultiplier) override;
+    void SetOwningLevel(LevelContext* i_Level) override;
 
     // ---- range (called by the figures' probes) --------------------------------------------
-    void TargetEnteredRange(Target* i_Target);
-    void TargetExitedRange(Target* i_Target);
+    void TargetEnteredRange(Target* i_Target) override;
+    void TargetExitedRange(Target* i_Target) override;
 
     // ---- state machine ---------------------------------------------------------------------
     void HandleLevelCompleted();
@@ -86,8 +88,8 @@ public:
     const glm::vec3& AimPosition() const { return m_AimPosition; }
     const glm::quat& OriginalRotation() const { return m_OriginalRotation; }
 
-    // The level's fire-rate power-up divisor (1 without a live level or power-up).
-    static float CurrentFireRatePowerUpValue();
+    // The owning level's fire-rate power-up divisor (1 without a level or power-up).
+    float CurrentFireRatePowerUpValue() const;
 
 private:
     Voxel* FindClosestVoxel();
@@ -116,6 +118,7 @@ private:
     glm::vec4 m_BulletColor{1.0f};
     glm::vec3 m_AimPosition{0.0f};
     bool m_IsActive = false;
+    vx::Handle<LevelContext> m_OwningLevel;
 };
 
 } // namespace Voxloop

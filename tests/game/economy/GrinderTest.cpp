@@ -31,6 +31,7 @@ struct GrinderScene
         level->SetLevelConfig(config);
         level->CurrentIncomeLevel = i_Income;
         grinder = world.CreateObject("Grinder", level->transform())->AddComponent<Grinder>();
+        grinder->SetOwningLevel(level);
         StorageManager::Instance()->SetCoinsAmount(0);
     }
     int PayOnce()

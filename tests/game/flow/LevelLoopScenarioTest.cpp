@@ -4,6 +4,7 @@
 #include "game/economy/Grinder.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
+#include "game/turrets/Turret.h"
 #include "platform/assets/Prefab.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
@@ -114,6 +115,43 @@ TEST_F(LevelLoopScenario, InitialCountsOutsideTheTemplateStillBuildATrack)
         m_World->Destroy(object);
         Step(1);
     }
+}
+
+// The turrets of a level follow that level's fire-rate power-up, also on segments switched on
+// later, even while the loader holds another level.
+TEST_F(LevelLoopScenario, TurretsFollowThePowerUpOfTheirOwnLevel)
+{
+    Launch();
+    Voxloop::Level* loaded = CurrentLevel();
+    ASSERT_NE(loaded, nullptr);
+    vx::GameObject* object =
+        vx::PrefabLibrary::Current().Instantiate(loaded->GetLevelConfig()->LevelTemplate);
+    Voxloop::Level* other = object->GetComponent<Voxloop::Level>();
+    other->SetLevelConfig(*loaded->GetLevelConfig());
+    other->HandleLevelLoad();
+    ASSERT_TRUE(other->ActivateNextLoopPart(true, false));
+    while (other->TryAddTurret(true, true))
+    {
+    }
+    loaded->CurrentFireRatePowerUpValue = 2.0f;
+    other->CurrentFireRatePowerUpValue = 3.0f;
+
+    for (const Voxloop::Level* level : {loaded, other})
+    {
+        int seen = 0;
+        for (const auto& part : level->LoopParts())
+            for (const auto& spot : part->Turrets())
+                if (const auto* turret = dynamic_cast<const Voxloop::Turret*>(spot.Get());
+                    turret && turret->IsActive())
+                {
+                    EXPECT_FLOAT_EQ(turret->CurrentFireRatePowerUpValue(),
+                                    level->CurrentFireRatePowerUpValue);
+                    ++seen;
+                }
+        EXPECT_GT(seen, 0);
+    }
+    m_World->Destroy(object);
+    Step(1);
 }
 
 } // namespace

@@ -118,4 +118,25 @@ TEST_F(FallingVoxelScenario, TubeHopsVaryFrom75To125PercentAndCoinsFollowTheCred
     EXPECT_EQ(paid, k_Drops - 1) << "with 1 per event the first event pays nothing";
 }
 
+// The grinder the level was loaded with pays that level's income for every whole credit.
+TEST_F(FallingVoxelScenario, TheGrinderPaysTheIncomeOfItsLevel)
+{
+    Launch();
+    Voxloop::Level* level = CurrentLevel();
+    ASSERT_NE(level->Grinder.Get(), nullptr);
+    level->CurrentIncomeLevel = 4;
+    const float perEvent = Config().GamePlay.CoinAmountForEachDrop;
+    const int coinsBefore = Storage()->CoinsAmount();
+    float credit = 0.0f;
+    int paid = 0;
+    for (int e = 0; e < 5; ++e)
+    {
+        VoxelDropper::RaiseVoxelRechedToCoinPoint();
+        for (credit += perEvent; credit > 1.0f; credit -= 1.0f)
+            paid += 4;
+    }
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(Storage()->CoinsAmount() - coinsBefore, paid);
+}
+
 } // namespace

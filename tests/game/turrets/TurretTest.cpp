@@ -178,8 +178,9 @@ TEST_F(TurretFixture, FireIntervalIsRoundedUpToWholeFrames)
     LevelManager::Instance()->LoadCurentLevel();
     Voxloop::Level* level = LevelManager::Instance()->CurrentLevel();
     ASSERT_NE(level, nullptr);
+    turret->SetOwningLevel(level);
     level->CurrentFireRatePowerUpValue = 2.0f;
-    EXPECT_FLOAT_EQ(Turret::CurrentFireRatePowerUpValue(), 2.0f);
+    EXPECT_FLOAT_EQ(turret->CurrentFireRatePowerUpValue(), 2.0f);
     EXPECT_EQ(ShotGaps(*this, turret, 3), (std::vector<int>{4, 4, 4}));
     EXPECT_FLOAT_EQ(turret->FireTime(), 0.0625f);
 #endif
