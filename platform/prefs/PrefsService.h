@@ -20,7 +20,8 @@ public:
     // An in-memory store.
     PrefsService();
     // Opens "<i_DataDir>/prefs.db"; check IsPersistent/Error. When the file cannot be had at
-    // all the service falls back to an in-memory store, so the game still runs.
+    // all the service falls back to an in-memory store, so the game still runs. Nothing is
+    // printed: the caller reports Error() or the store's recovery.
     explicit PrefsService(const std::string& i_DataDir, const PrefsStoreSettings& i_Settings = {});
 
     PrefsStore& Store() { return m_Store; }
