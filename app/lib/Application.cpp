@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <memory>
 
@@ -73,6 +74,11 @@ bool HasDisplay()
         return v && v[0] != '\0';
     };
     return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool IsInvisibleDriver(const char* i_Driver)
+{
+    return i_Driver && (std::strcmp(i_Driver, "offscreen") == 0 || std::strcmp(i_Driver, "dummy") == 0);
 }
 
 void RunSimulation(const std::string& i_Op)
@@ -124,21 +130,11 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
         o_Error = "data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir";
         return false;
     }
-    std::string error;
-    if (!vx::DataDir::Ensure(dataDir, &error))
-    {
-        o_Error = "data folder: " + error;
+    if (!vx::DataDir::Ensure(dataDir, &o_Error))
         return false;
-    }
-    // The store reports nothing itself; this is the one line a player reads about it.
+    // The store says in one line itself when its file was damaged and moved aside, or could not
+    // be had at all (the run then keeps progress in memory): nothing to add here.
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
-    if (!prefs->IsPersistent())
-        std::fprintf(stderr, "voxloop: %s; progress will not be kept this run\n", prefs->Error().c_str());
-    else if (prefs->Store().WasRecovered())
-        std::fprintf(stderr,
-                     "voxloop: the saved progress could not be read (%s); it was moved aside to %s and the "
-                     "game starts afresh\n",
-                     prefs->Store().RecoveryReason().c_str(), prefs->Store().MovedAsidePath().c_str());
     io_World.SetService(std::move(prefs));
     return true;
 }
@@ -243,6 +239,15 @@ int Run(const Options& i_Options)
         if (!gl->Init(config, error))
         {
             std::fprintf(stderr, "voxloop: cannot open the window: %s\n", error.c_str());
+            return 2;
+        }
+        // A display that could not be reached leaves SDL on a driver that shows nothing.
+        if (windowed && !std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
+        {
+            std::fprintf(stderr,
+                         "voxloop: no display could be reached (SDL fell back to its %s driver); run with "
+                         "--headless\n",
+                         SDL_GetCurrentVideoDriver());
             return 2;
         }
         world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));

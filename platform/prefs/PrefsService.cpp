@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsService.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -20,7 +21,10 @@ PrefsService::PrefsService(const std::string& i_DataDir, const PrefsStoreSetting
     if (m_Persistent)
         m_DataDir = dir.lexically_normal().string();
     else
+    {
+        std::fprintf(stderr, "%s; progress will not be saved in this run\n", m_Error.c_str());
         m_Store.OpenInMemory();
+    }
 }
 
 PrefsStore& PrefsService::Current()

@@ -20,8 +20,7 @@ public:
     // An in-memory store.
     PrefsService();
     // Opens "<i_DataDir>/prefs.db"; check IsPersistent/Error. When the file cannot be had at
-    // all the service falls back to an in-memory store, so the game still runs. Nothing is
-    // printed: the caller reports Error() or the store's recovery.
+    // all the service falls back to an in-memory store, so the game still runs.
     explicit PrefsService(const std::string& i_DataDir, const PrefsStoreSettings& i_Settings = {});
 
     PrefsStore& Store() { return m_Store; }

@@ -328,6 +328,10 @@ bool PrefsStore::Open(const std::string& i_Path, std::string* o_Error, const Pre
         }
         m_MovedAsidePath = moved;
         m_RecoveryReason = reason;
+        std::fprintf(stderr,
+                     "preference store \"%s\" could not be read (%s); it was moved aside to \"%s\" and a "
+                     "fresh store was started\n",
+                     i_Path.c_str(), reason.c_str(), moved.c_str());
         reason.clear();
         result = TryOpen(i_Path, reason);
     }

@@ -32,10 +32,9 @@ public:
 
     // Opens the store file, creating it when absent. A file that is damaged or cannot be
     // opened as a store is moved aside under "<name>.damaged-YYYYmmdd-HHMMSS" (with its -wal
-    // and -shm files) and a fresh store is started in its place (see WasRecovered and
-    // RecoveryReason: the caller tells the player, once, in its own words). Returns false, with the reason in
-    // o_Error, only when no store can be had at that path at all (missing folder, no permission, file in
-    // use).
+    // and -shm files), reported with one line on stderr, and a fresh store is started in its
+    // place (see WasRecovered). Returns false, with the reason in o_Error, only when no store
+    // can be had at that path at all (missing folder, no permission, file in use).
     bool Open(const std::string& i_Path, std::string* o_Error = nullptr,
               const PrefsStoreSettings& i_Settings = PrefsStoreSettings{});
     // A store that lives as long as this object: for tests and as a last resort.

@@ -196,6 +196,11 @@ TEST(VoxloopCli, AStoreThatCannotBeUsedAsItIsIsReportedOnce)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << dir << ":\n" << r.err;
         EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
     }
+    ProcessResult none =
+        RunVoxloop({"--headless", "--data-dir", "/proc/no-such/voxloop", "--max-seconds", "0.5"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+    EXPECT_EQ(none.err.find("data folder"), none.err.rfind("data folder")) << "said once: " << none.err;
 }
 
 TEST(VoxloopCli, AScreenshotRunIsTheHeadlessRunWithAPicture)
