@@ -53,16 +53,32 @@ extern "C" void HandleStopSignal(int i_Signal)
 }
 
 // Installed over whatever the parent left (a shell's background job ignores SIGINT), so Ctrl+C
-// and a service manager's SIGTERM always end the run cleanly at a frame boundary.
-void InstallStopSignals()
+// and a service manager's SIGTERM always end the run cleanly at a frame boundary; the previous
+// handlers come back when the run ends, for callers that run the game in-process.
+class StopSignals
 {
-    s_StopSignal = 0;
-    struct sigaction action = {};
-    action.sa_handler = &HandleStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
+public:
+    StopSignals()
+    {
+        s_StopSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = &HandleStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_PreviousInt);
+        sigaction(SIGTERM, &action, &m_PreviousTerm);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &m_PreviousInt, nullptr);
+        sigaction(SIGTERM, &m_PreviousTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction m_PreviousInt = {};
+    struct sigaction m_PreviousTerm = {};
+};
 
 // Windowed runs need a display: SDL would otherwise pick its offscreen driver and the game would
 // run where nobody sees it. A video driver named in SDL_VIDEODRIVER is the caller's choice.
@@ -185,6 +201,24 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
 int Run(const Options& i_Options)
 {
     const Options& o = i_Options;
+    // A screenshot run is a headless run that renders the frame it writes: it simulates with
+    // the fixed delta as fast as the machine allows (the same run as --headless, so the same
+    // seed gives the same picture) into a hidden window, and builds only that one frame.
+    const bool wantsPixels = !o.screenshot.empty();
+    const bool headless = o.headless || wantsPixels;
+    const bool windowed = !headless;
+    if (windowed && !HasDisplay())
+    {
+        std::fprintf(stderr,
+                     "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless, or set SDL_VIDEODRIVER\n");
+        return 2;
+    }
+    // Our own handlers, not SDL's (SDL would turn the signals into a quit event that only a
+    // window's loop reads); a signal during start-up ends the run before its first frame.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const StopSignals stopSignals;
+
     Session s;
     s.world = std::make_unique<vx::World>(o.seed);
     vx::World& world = *s.world;
@@ -213,22 +247,6 @@ int Run(const Options& i_Options)
         std::locale::global(std::locale::classic());
     }
 
-    // A screenshot run is a headless run that renders the frame it writes: it simulates with
-    // the fixed delta as fast as the machine allows (the same run as --headless, so the same
-    // seed gives the same picture) into a hidden window, and builds only that one frame.
-    const bool wantsPixels = !o.screenshot.empty();
-    const bool headless = o.headless || wantsPixels;
-    const bool windowed = !headless;
-    if (windowed && !HasDisplay())
-    {
-        std::fprintf(stderr,
-                     "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "run with --headless, or set SDL_VIDEODRIVER\n");
-        return 2;
-    }
-    // Our own handlers, not SDL's: SDL would turn the signals into a quit event that only a
-    // window's loop reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (windowed || wantsPixels)
     {
         auto gl = std::make_unique<vx::GlRenderer>();
@@ -264,8 +282,6 @@ int Run(const Options& i_Options)
         config.height = o.height;
         s.renderer->Init(config, error);
     }
-    InstallStopSignals();
-
     BuildGameScene(world);
 
     // The report and the built-in player sit on one object of their own.
