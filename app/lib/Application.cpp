@@ -24,7 +24,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <memory>
 
@@ -39,6 +42,60 @@ namespace
 constexpr double k_DefaultHeadlessSeconds = 30.0;
 // With --levels and no --max-seconds, a bound that no sane level comes near.
 constexpr double k_SecondsPerLevelBound = 1800.0;
+
+// The signal that asked the run to stop; the loop looks at it once per frame. A flag is all
+// an async-signal-safe handler may set.
+volatile std::sig_atomic_t s_StopSignal = 0;
+
+extern "C" void HandleStopSignal(int i_Signal)
+{
+    s_StopSignal = i_Signal;
+}
+
+// Installed over whatever the parent left (a shell's background job ignores SIGINT), so Ctrl+C
+// and a service manager's SIGTERM always end the run cleanly at a frame boundary; the previous
+// handlers come back when the run ends, for callers that run the game in-process.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        s_StopSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = &HandleStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_PreviousInt);
+        sigaction(SIGTERM, &action, &m_PreviousTerm);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &m_PreviousInt, nullptr);
+        sigaction(SIGTERM, &m_PreviousTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction m_PreviousInt = {};
+    struct sigaction m_PreviousTerm = {};
+};
+
+// Windowed runs need a display: SDL would otherwise pick its offscreen driver and the game would
+// run where nobody sees it. A video driver named in SDL_VIDEODRIVER is the caller's choice.
+bool HasDisplay()
+{
+    auto set = [](const char* i_Name)
+    {
+        const char* v = std::getenv(i_Name);
+        return v && v[0] != '\0';
+    };
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool IsInvisibleDriver(const char* i_Driver)
+{
+    return i_Driver && (std::strcmp(i_Driver, "offscreen") == 0 || std::strcmp(i_Driver, "dummy") == 0);
+}
 
 void RunSimulation(const std::string& i_Op)
 {
@@ -89,24 +146,16 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
         o_Error = "data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir";
         return false;
     }
-    std::string error;
-    if (!vx::DataDir::Ensure(dataDir, &error))
-    {
-        o_Error = "data folder: " + error;
+    if (!vx::DataDir::Ensure(dataDir, &o_Error))
         return false;
-    }
+    // The store says in one line itself when its file was damaged and moved aside, or could not
+    // be had at all (the run then keeps progress in memory): nothing to add here.
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
-    if (!prefs->IsPersistent())
-        std::fprintf(stderr, "voxloop: %s; progress will not be kept this run\n", prefs->Error().c_str());
-    else if (prefs->Store().WasRecovered())
-        std::fprintf(stderr,
-                     "voxloop: the saved progress was damaged and was moved aside to %s; starting afresh\n",
-                     prefs->Store().MovedAsidePath().c_str());
     io_World.SetService(std::move(prefs));
     return true;
 }
 
-// Polls the window's events; false once the player closed it.
+// Polls the window's events; false once the player closed the window or quit with Esc.
 bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlayer* i_Player)
 {
     vx::InputSystem& input = vx::InputSystem::Of(io_World);
@@ -115,8 +164,29 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
     {
         if (e.type == SDL_QUIT)
             return false;
+        if (e.type == SDL_WINDOWEVENT && i_Player)
+        {
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                i_Player->SetWindowActive(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // A restored window that has not got the focus back still counts as away.
+                i_Player->SetWindowActive(true);
+                break;
+            default:
+                break;
+            }
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
-            return false;
+        {
+            if (!i_Player || i_Player->HandleEscape())
+                return false;
+            continue;
+        }
         if (e.type == SDL_KEYDOWN && i_Player)
             i_Player->HandleKey(e.key.keysym.sym);
         vx::FeedSdlEvent(input, e);
@@ -131,6 +201,24 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
 int Run(const Options& i_Options)
 {
     const Options& o = i_Options;
+    // A screenshot run is a headless run that renders the frame it writes: it simulates with
+    // the fixed delta as fast as the machine allows (the same run as --headless, so the same
+    // seed gives the same picture) into a hidden window, and builds only that one frame.
+    const bool wantsPixels = !o.screenshot.empty();
+    const bool headless = o.headless || wantsPixels;
+    const bool windowed = !headless;
+    if (windowed && !HasDisplay())
+    {
+        std::fprintf(stderr,
+                     "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless, or set SDL_VIDEODRIVER\n");
+        return 2;
+    }
+    // Our own handlers, not SDL's (SDL would turn the signals into a quit event that only a
+    // window's loop reads); a signal during start-up ends the run before its first frame.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const StopSignals stopSignals;
+
     Session s;
     s.world = std::make_unique<vx::World>(o.seed);
     vx::World& world = *s.world;
@@ -159,24 +247,30 @@ int Run(const Options& i_Options)
         std::locale::global(std::locale::classic());
     }
 
-    // A screenshot needs real pixels even in a headless run: an offscreen GL context.
-    const bool wantsPixels = !o.screenshot.empty();
-    const bool windowed = !o.headless || wantsPixels;
-    if (windowed)
+    if (windowed || wantsPixels)
     {
         auto gl = std::make_unique<vx::GlRenderer>();
         vx::RendererConfig config;
         config.width = o.width;
         config.height = o.height;
-        config.hidden = o.headless;
+        config.hidden = headless;
         if (!gl->Init(config, error))
         {
             std::fprintf(stderr, "voxloop: cannot open the window: %s\n", error.c_str());
             return 2;
         }
+        // A display that could not be reached leaves SDL on a driver that shows nothing.
+        if (windowed && !std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
+        {
+            std::fprintf(stderr,
+                         "voxloop: no display could be reached (SDL fell back to its %s driver); run with "
+                         "--headless\n",
+                         SDL_GetCurrentVideoDriver());
+            return 2;
+        }
         world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
         // A player at a window may be sent to a store page; headless runs only record it.
-        if (!o.headless)
+        if (windowed)
             world.Service<vx::SystemOpener>().SetLaunchEnabled(true);
         s.renderer = std::move(gl);
     }
@@ -188,15 +282,6 @@ int Run(const Options& i_Options)
         config.height = o.height;
         s.renderer->Init(config, error);
     }
-    // Headless runs keep the null renderer (text metrics) but build no frames: nothing would see
-    // them, and building them is a fifth of a headless frame. Particles and every other
-    // simulation run in the update phase either way, so the run is the same.
-    if (windowed)
-    {
-        s.renderSystem = std::make_unique<vx::RenderSystem>(world, s.renderer.get());
-        world.AddSystem(s.renderSystem.get());
-    }
-
     BuildGameScene(world);
 
     // The report and the built-in player sit on one object of their own.
@@ -218,21 +303,32 @@ int Run(const Options& i_Options)
         runner->AddComponent<Autoplay>()->SetReport(report);
     // Whatever is drawn shows the caption, coins and prices; only a person's taps and keys
     // answer screens and buy (autoplay does its own).
-    WindowPlayer* player = s.renderSystem ? runner->AddComponent<WindowPlayer>() : nullptr;
-    if (player)
+    WindowPlayer* player = nullptr;
+    if (windowed || wantsPixels)
     {
-        player->SetTakesInput(!o.autoplay);
-        s.renderSystem->AddOverlaySource(player);
+        player = runner->AddComponent<WindowPlayer>();
+        player->SetTakesInput(windowed && !o.autoplay);
     }
+    // Headless runs keep the null renderer (text metrics) but build no frames: nothing would see
+    // them, and building them is a fifth of a headless frame. Particles and every other
+    // simulation run in the update phase either way, so the run is the same.
+    auto startRendering = [&]
+    {
+        s.renderSystem = std::make_unique<vx::RenderSystem>(world, s.renderer.get());
+        world.AddSystem(s.renderSystem.get());
+        if (player)
+            s.renderSystem->AddOverlaySource(player);
+    };
+    if (windowed)
+        startRendering();
 
     std::vector<std::pair<std::string, double>> simulate = o.simulate;
     std::stable_sort(simulate.begin(), simulate.end(),
                      [](const auto& a, const auto& b) { return a.second < b.second; });
     std::size_t nextSim = 0;
 
-    const bool fixedDelta = o.headless;
     double maxSeconds = o.maxSeconds;
-    if (maxSeconds <= 0.0 && o.headless)
+    if (maxSeconds <= 0.0 && headless)
     {
         if (wantsPixels)
             maxSeconds = o.screenshotAt + 1.0;
@@ -244,9 +340,20 @@ int Run(const Options& i_Options)
     vx::FrameLimiter limiter;
     for (;;)
     {
-        if (windowed && !o.headless && !PumpWindowEvents(world, *s.renderer, player))
+        if (s_StopSignal != 0)
+        {
+            const int signal = s_StopSignal;
+            std::fprintf(stderr, "voxloop: stopped by signal %d at %.1f s of game time\n", signal,
+                         world.time().unscaledTime);
+            // The session's teardown closes the store, which folds everything written into the file.
+            return 128 + signal;
+        }
+        if (windowed && !PumpWindowEvents(world, *s.renderer, player))
             break;
-        const float delta = fixedDelta ? o.frameDelta : limiter.Wait(vx::Time::TargetFrameRate());
+        const float delta = headless ? o.frameDelta : limiter.Wait(vx::Time::TargetFrameRate());
+        // The frame that reaches the screenshot's moment is the only one built.
+        if (wantsPixels && !s.renderSystem && world.time().unscaledTime + delta + 1e-9 >= o.screenshotAt)
+            startRendering();
         world.Frame(delta);
         const double now = world.time().unscaledTime;
         while (nextSim < simulate.size() && simulate[nextSim].second <= now + 1e-9)

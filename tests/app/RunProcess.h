@@ -1,5 +1,6 @@
 // Runs the voxloop executable as a child process (no shell) and collects its exit status,
-// standard output and standard error.
+// standard output and standard error; optionally with variables taken out of its environment,
+// or sent a signal once a file it writes exists.
 #pragma once
 
 #include <fcntl.h>
@@ -7,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -20,11 +25,19 @@ namespace VoxloopTest
 struct ProcessResult
 {
     int exitCode = -1;
+    bool exited = false; // ended by itself (not killed by a signal)
     std::string out;
     std::string err;
 };
 
-inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args)
+struct RunSettings
+{
+    std::vector<std::string> unsetEnv; // variable names the child does not inherit
+    int signal = 0;                    // sent once signalWhenExists exists (then a moment later)
+    std::string signalWhenExists;
+};
+
+inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const RunSettings& i_Settings = {})
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("voxloop-run-" + std::to_string(::getpid()));
@@ -43,12 +56,43 @@ inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+    {
+        bool keep = true;
+        for (const std::string& name : i_Settings.unsetEnv)
+            keep &= !(std::strncmp(*e, name.c_str(), name.size()) == 0 && (*e)[name.size()] == '=');
+        if (keep)
+            env.push_back(*e);
+    }
+    env.push_back(nullptr);
+
     ProcessResult r;
     pid_t pid = 0;
-    if (posix_spawn(&pid, VOXLOOP_EXE, &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, VOXLOOP_EXE, &actions, nullptr, argv.data(), env.data()) == 0)
     {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (i_Settings.signal != 0)
+        {
+            // Wait (for at most a minute) until the run is under way, then signal it.
+            for (int i = 0; i < 6000 && !fs::exists(i_Settings.signalWhenExists); ++i)
+            {
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                {
+                    pid = 0;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (pid != 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(pid, i_Settings.signal);
+            }
+        }
+        if (pid != 0)
+            waitpid(pid, &status, 0);
+        r.exited = WIFEXITED(status);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -95,4 +97,130 @@ TEST(VoxloopCli, ADamagedSaveIsMovedAsideAndReportedAndTheGameStartsAfresh)
     ASSERT_TRUE(fresh.Open(db.string()));
     EXPECT_EQ(fresh.GetInt(TavroGamesSDKSlim::StorageKeys::k_HighScoreLevel, 1), 1)
         << "play starts again at level 1";
+}
+
+TEST(VoxloopCli, NumbersOutsideTheirRangeAreRefusedWithTheRangeInPlainNumbers)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case bad[] = {
+        {{"--max-seconds", "nan"}, "--max-seconds: expected a number above 0 up to 1000000, found 'nan'"},
+        {{"--max-seconds", "inf"}, "found 'inf'"},
+        {{"--max-seconds", "0"}, "above 0 up to 1000000"},
+        {{"--screenshot", "a.png", "--at", "inf"}, "--at: expected a number from 0 to 1000000"},
+        {{"--frame-delta", "nan"}, "--frame-delta: expected a number from 0.001 to 0.1"},
+        {{"--frame-delta", "1e308"}, "from 0.001 to 0.1, found '1e308'"},
+        {{"--seed", "-5"}, "--seed: expected a whole number from 0 to 18446744073709551615, found '-5'"},
+        {{"--seed", "18446744073709551616"}, "found '18446744073709551616'"},
+        {{"--levels", "0"}, "--levels: expected a whole number from 1 to 100000"},
+        {{"--width", "10", "--height", "100"}, "--width: expected a whole number from 64 to 8192"},
+        {{"--simulate", "complete@nan"}, "complete@nan"},
+        {{"--screenshot", "shot.jpg", "--at", "1"}, ".png"},
+    };
+    for (const Case& c : bad)
+    {
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = RunVoxloop(args);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 160u) << "no float printed to its last digit: " << r.err;
+    }
+    // The largest seed is a seed.
+    ProcessResult top = RunVoxloop({"--headless", "--seed", "18446744073709551615", "--max-seconds", "0.1"});
+    EXPECT_EQ(top.exitCode, 0) << top.err;
+}
+
+TEST(VoxloopCli, HelpShowsTheDefaultsAndTheControls)
+{
+    ProcessResult help = RunVoxloop({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    for (const char* shown :
+         {"--seed N=1", "--width W=540", "--height H=960", "1/60", "headless 30", "Esc", "1-4"})
+        EXPECT_NE(help.out.find(shown), std::string::npos) << shown << " in\n" << help.out;
+}
+
+TEST(VoxloopCli, ASignalStopsTheRunAtAFrameWithTheStoreCommitted)
+{
+    for (int signal : {SIGINT, SIGTERM})
+    {
+        ScratchDir data("cli-signal");
+        const std::string report = data.Path() + "/report.jsonl";
+        RunSettings settings;
+        settings.signal = signal;
+        settings.signalWhenExists = report; // opened once the run is set up
+        // Without the signal this run would take hours.
+        ProcessResult r = RunVoxloop({"--headless", "--data-dir", data.Path(), "--max-seconds", "1000000",
+                                      "--report", report, "--simulate", "complete@0.5,reset-game@1"},
+                                     settings);
+        EXPECT_TRUE(r.exited) << "signal " << signal << " ended the process instead of the run";
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+        EXPECT_NE(r.err.find("signal"), std::string::npos) << r.err;
+        vx::PrefsStore store;
+        ASSERT_TRUE(store.Open((fs::path(data.Path()) / "prefs.db").string()));
+        EXPECT_EQ(store.GetInt(TavroGamesSDKSlim::StorageKeys::k_HighScoreLevel, 1), 2)
+            << "the level completed before the signal is kept";
+    }
+}
+
+TEST(VoxloopCli, WithoutADisplayAWindowedRunSaysSoAndStops)
+{
+    ScratchDir data("cli-nodisplay");
+    RunSettings settings;
+    settings.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // The bound only keeps a broken build from running for ever.
+    ProcessResult r = RunVoxloop({"--data-dir", data.Path(), "--max-seconds", "5"}, settings);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(VoxloopCli, AStoreThatCannotBeUsedAsItIsIsReportedOnce)
+{
+    ScratchDir damaged("cli-once-damaged"), folder("cli-once-folder");
+    {
+        std::ofstream out(fs::path(damaged.Path()) / "prefs.db", std::ios::binary);
+        out << std::string(4096, '\x5a');
+    }
+    fs::create_directories(fs::path(folder.Path()) / "prefs.db");
+    // /proc/self is a folder nobody can create a file in, even as root.
+    for (const std::string& dir : {damaged.Path(), folder.Path(), std::string("/proc/self")})
+    {
+        ProcessResult r = RunVoxloop({"--headless", "--data-dir", dir, "--max-seconds", "0.5"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << dir << ":\n" << r.err;
+        EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+    }
+    ProcessResult none =
+        RunVoxloop({"--headless", "--data-dir", "/proc/no-such/voxloop", "--max-seconds", "0.5"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+    EXPECT_EQ(none.err.find("data folder"), none.err.rfind("data folder")) << "said once: " << none.err;
+}
+
+TEST(VoxloopCli, AScreenshotRunIsTheHeadlessRunWithAPicture)
+{
+    ScratchDir data1("cli-shot-a"), data2("cli-shot-b");
+    const std::string shot = data2.Path() + "/frame.png";
+    const std::vector<std::string> play{"--autoplay", "--seed",     "3",          "--report",
+                                        "-",          "--simulate", "complete@12"};
+    std::vector<std::string> headless{"--headless", "--data-dir", data1.Path(), "--max-seconds", "13"};
+    std::vector<std::string> picture{"--data-dir", data2.Path(), "--screenshot", shot, "--at", "13"};
+    headless.insert(headless.end(), play.begin(), play.end());
+    picture.insert(picture.end(), play.begin(), play.end());
+    ProcessResult a = RunVoxloop(headless);
+    ProcessResult b = RunVoxloop(picture);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out) << "the picture is taken of the same run";
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }

@@ -1,0 +1,131 @@
+// The window player's answers to the new-figure offer, and the pauses it makes for Esc and for
+// a window that is away, driven through the same input path a mouse uses.
+#include "tests/game/flow/FlowFixture.h"
+
+#include "app/lib/ScreenStandIns.h"
+#include "app/lib/WindowPlayer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/OverlayList.h"
+
+#include <gtest/gtest.h>
+
+using namespace VoxloopTest;
+using namespace TavroGamesSDKSlim;
+using Voxloop::WindowPlayer;
+namespace Stand = Voxloop::ScreenStandIns;
+
+namespace
+{
+constexpr float k_Width = 540.0f;
+constexpr float k_Height = 960.0f;
+
+glm::vec2 Centre(const vx::RectF& i_Rect)
+{
+    return {i_Rect.x + i_Rect.width * 0.5f, i_Rect.y + i_Rect.height * 0.5f};
+}
+
+class WindowPlayerTest : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        Launch();
+        m_World->screen().width = static_cast<int>(k_Width);
+        m_World->screen().height = static_cast<int>(k_Height);
+        m_Player = m_World->CreateObject("Player")->AddComponent<WindowPlayer>();
+        GM()->StartGame();
+        Step(2);
+        ASSERT_EQ(GM()->GameState, eGameState::Playing);
+    }
+    // The level opens the offer and pauses behind it.
+    void OpenOffer()
+    {
+        Menus()->OpenMenuScreen(MenuManager::k_ScreenNewItemUnlocked);
+        GM()->PauseGame();
+        Step(1);
+        ASSERT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
+    }
+    // A click at window pixels (top left), pressed and released in separate frames.
+    void Click(glm::vec2 i_At)
+    {
+        vx::InputSystem& input = vx::InputSystem::Of(*m_World);
+        input.InjectMouseDown(i_At);
+        Step(1);
+        input.InjectMouseUp(i_At);
+        Step(1);
+    }
+    bool OverlayShows(std::string_view i_Text)
+    {
+        vx::OverlayList overlay;
+        m_Player->BuildOverlay(overlay, nullptr);
+        for (const vx::OverlayCommand& c : overlay.Commands())
+            if (overlay.Text(c).find(i_Text) != std::string_view::npos)
+                return true;
+        return false;
+    }
+
+    WindowPlayer* m_Player = nullptr;
+};
+} // namespace
+
+TEST_F(WindowPlayerTest, TheOfferIsShownAndOnlyItsNoThanksButtonOrKeyDeclinesIt)
+{
+    const WindowPlayer::OfferLayout layout = WindowPlayer::LayOutOffer(k_Width, k_Height);
+    EXPECT_FALSE(OverlayShows("不用了"));
+    OpenOffer();
+    EXPECT_TRUE(OverlayShows("不用了")) << "the paused game shows why it stands still";
+    EXPECT_TRUE(OverlayShows("暂无视频")) << "the video choice says it cannot be had";
+
+    Click({k_Width * 0.5f, k_Height * 0.05f});
+    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "a click beside the panel answers nothing";
+    Click(Centre(layout.video));
+    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "no video: the claim does nothing";
+    EXPECT_EQ(GM()->GameState, eGameState::Paused);
+
+    Click(Centre(layout.noThanks));
+    EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+
+    OpenOffer();
+    m_Player->HandleKey('1');
+    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "upgrade keys do not answer the offer";
+    m_Player->HandleKey('\r');
+    EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+}
+
+TEST_F(WindowPlayerTest, AWindowAwayPausesAndItsReturnResumesButNeverLiftsAnotherPause)
+{
+    m_Player->SetWindowActive(false);
+    EXPECT_EQ(GM()->GameState, eGameState::Paused);
+    m_Player->SetWindowActive(false);
+    m_Player->SetWindowActive(true);
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+
+    OpenOffer();
+    m_Player->SetWindowActive(false);
+    m_Player->SetWindowActive(true);
+    EXPECT_EQ(GM()->GameState, eGameState::Paused) << "the offer still holds the game";
+    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
+}
+
+TEST_F(WindowPlayerTest, EscPausesAnyKeyOrClickResumesAndASecondEscQuits)
+{
+    EXPECT_FALSE(m_Player->HandleEscape());
+    EXPECT_EQ(GM()->GameState, eGameState::Paused);
+    EXPECT_TRUE(OverlayShows("Esc"));
+    m_Player->HandleKey('x');
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+
+    EXPECT_FALSE(m_Player->HandleEscape());
+    Click({k_Width * 0.5f, k_Height * 0.5f});
+    EXPECT_EQ(GM()->GameState, eGameState::Playing);
+
+    // Away while paused by Esc, back again: still paused until the player says so.
+    EXPECT_FALSE(m_Player->HandleEscape());
+    m_Player->SetWindowActive(false);
+    m_Player->SetWindowActive(true);
+    EXPECT_EQ(GM()->GameState, eGameState::Paused);
+    EXPECT_TRUE(m_Player->HandleEscape()) << "the second Esc quits";
+}
