@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 #include <glm/vec3.hpp>
 
@@ -13,6 +14,13 @@ namespace Voxloop
 class Coin : public vx::ComponentT<Coin>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_Rotation", m_Rotation);
+    }
+
     // Degrees of spin added over a coin's life.
     glm::vec3 m_Rotation{0.0f, 720.0f, 0.0f};
 

@@ -7,6 +7,7 @@
 
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -33,6 +34,21 @@ class VoxelDropper;
 class ConstructionTarget : public vx::ComponentT<ConstructionTarget, VoxelReceiver>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("poolType", poolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames, vx::k_FieldRequired));
+        v("UnlockingPoolType", UnlockingPoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames));
+        v("Scale", m_Scale, vx::k_Positive);
+        v("m_ScaleMultiplier", m_ScaleMultiplier, vx::k_Positive);
+        v("VFXOnComplete", VFXOnComplete);
+        v("Voxels", Voxels, vx::k_Built);
+        v("m_OrderingSide", m_OrderingSide, vx::k_Built);
+        v("m_Root", m_Root, vx::k_Built);
+        v("m_Instances", m_Instances, vx::k_Built);
+    }
+
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using ConstructedEvent = vx::StaticEvent<ConstructionTarget*>;
     using ExitEvent = vx::StaticEvent<>;
@@ -113,6 +129,13 @@ private:
     {
         vx::Handle<vx::VoxelBatchRenderer> batch;
         std::uint32_t index = 0;
+
+        template <class V>
+        void Fields(V& v)
+        {
+            v("batch", batch);
+            v("index", index);
+        }
     };
 
     float m_Scale = 1.0f;

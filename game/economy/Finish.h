@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -19,6 +20,13 @@ class LoopPart;
 class Finish : public vx::ComponentT<Finish>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_SplineFollower", m_SplineFollower);
+    }
+
     vx::Handle<vx::SplineFollower> m_SplineFollower;
 
     void Awake() override;

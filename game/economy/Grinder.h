@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -26,6 +27,19 @@ class TubePathNode;
 class Grinder : public vx::ComponentT<Grinder>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("FirstHitPoints", FirstHitPoints, vx::NonEmpty("a list of at least one landing point"));
+        v("EndPoints", EndPoints, vx::NonEmpty("a list of at least one tube entry"));
+        v("TubePath", TubePath, vx::NonEmpty("a list of at least one tube node"));
+        v("ConstructionTargetCreationPosition", ConstructionTargetCreationPosition);
+        v("ConstructionTargetExitPosition", ConstructionTargetExitPosition);
+        v("m_CoinSpawnPoints", m_CoinSpawnPoints);
+        v("m_BottomCameraTarget", m_BottomCameraTarget);
+    }
+
     static constexpr float k_MoveSeconds = 1.0f;
     static constexpr int k_EventsPerDecorativeCoin = 4;
 

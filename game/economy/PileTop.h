@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <vector>
@@ -20,6 +21,15 @@ namespace Voxloop
 class PileTop : public vx::ComponentT<PileTop>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_SplineFollower", m_SplineFollower);
+        v("m_PiecesToBeActivated", m_PiecesToBeActivated);
+        v("VFX", VFX);
+    }
+
     static constexpr float k_JumpRotateSeconds = 0.2f;
     static constexpr float k_JumpUpSeconds = 0.1f;
     static constexpr float k_JumpDownSeconds = 0.05f;

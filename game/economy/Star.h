@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -17,6 +18,15 @@ namespace Voxloop
 class Star : public vx::ComponentT<Star>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_DisabledStar", m_DisabledStar);
+        v("m_EnabledStar", m_EnabledStar);
+        v("m_VFX", m_VFX);
+    }
+
     vx::Handle<vx::GameObject> m_DisabledStar;
     vx::Handle<vx::GameObject> m_EnabledStar;
     vx::Handle<vx::GameObject> m_VFX;

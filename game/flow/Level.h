@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -42,6 +43,22 @@ class VoxelReceiver;
 class Level : public vx::ComponentT<Level>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_LoopPartsRoot", m_LoopPartsRoot, vx::Required("a reference to the parent of the loop segments"));
+        v("StartingLoopPart", StartingLoopPart);
+        v("m_StartingPoint", m_StartingPoint);
+        v("Grinder", Grinder);
+        v("EndSlide", EndSlide);
+        v("TopCameraTarget", TopCameraTarget);
+        v("RightCameraTarget", RightCameraTarget);
+        v("LeftCameraTarget", LeftCameraTarget);
+        v("BottomPosition", BottomPosition);
+        v("TopPosition", TopPosition);
+    }
+
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using LoopPartEvent = vx::StaticEvent<LoopPart*>;
     using LevelSignal = vx::StaticEvent<>;

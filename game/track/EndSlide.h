@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -20,6 +21,14 @@ namespace Voxloop
 class EndSlide : public vx::ComponentT<EndSlide>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("ExitPosition", ExitPosition, vx::Required("a reference to the point leaving figures move to"));
+        v("m_SplineFollower", m_SplineFollower);
+    }
+
     static constexpr float k_SlideSeconds = 1.0f;
 
     vx::Transform* ExitPosition = nullptr;

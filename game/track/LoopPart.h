@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -25,6 +26,22 @@ class TurretSpot;
 class LoopPart : public vx::ComponentT<LoopPart>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("NextLoopPart", NextLoopPart);
+        v("PreviousLoopPart", PreviousLoopPart);
+        v("splineComputer", splineComputer, vx::Required("a reference to the segment's SplineComputer"));
+        v("End", End);
+        v("m_ModelsRoot", m_ModelsRoot, vx::Required("a reference to the parent of the model variants"));
+        v("m_Start", m_Start);
+        v("IsLast", IsLast);
+        v("m_SplineMesh", m_SplineMesh);
+        v("m_TurretsRoot", m_TurretsRoot);
+        v("m_InitialTurrets", m_InitialTurrets, vx::k_AtLeastZero);
+    }
+
     // ---- template ------------------------------------------------------------------
     vx::Handle<LoopPart> NextLoopPart;
     vx::Handle<LoopPart> PreviousLoopPart;

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -31,6 +32,20 @@ class Voxel;
 class Target : public vx::ComponentT<Target>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_PoolType", m_PoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames, vx::k_FieldRequired));
+        v("VoxelsRoot", VoxelsRoot);
+        v("m_OrderingSide", m_OrderingSide);
+        v("Voxels", Voxels, vx::k_Built);
+        v("TurretTarget", TurretTarget);
+        v("VoxelScale", VoxelScale, vx::k_Positive);
+        v("m_SplineFollower", m_SplineFollower);
+        v("turretActivator", turretActivator);
+    }
+
     using TargetEvent = vx::StaticEvent<Target*>;
     inline static TargetEvent TargetReachedEndEvent;
     inline static TargetEvent TargetDestroyedEvent;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -22,6 +23,14 @@ class Turret;
 class TurretActivator : public vx::ComponentT<TurretActivator>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_Target", m_Target);
+        v("m_Collider", m_Collider);
+    }
+
     // The figure the probe belongs to (else the nearest Target on this object or above).
     vx::Handle<Target> m_Target;
     // The probe's trigger body (else the one on this object).

@@ -5,6 +5,7 @@
 
 #include "game/track/VoxelMesh.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,6 +25,19 @@ class Target;
 class Voxel : public vx::ComponentT<Voxel>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("isInTheOuterShell", isInTheOuterShell);
+        v("DistanceToSide", DistanceToSide);
+        v("color", CurrentSharedMesh.color);
+        v("neighbours", neighbours);
+        v("m_Parent", m_Parent, vx::k_Built);
+        v("m_Batch", m_Batch, vx::k_Built);
+        v("m_BatchIndex", m_BatchIndex, vx::k_Built);
+    }
+
     // Local scale of the hit effect.
     static constexpr glm::vec3 VFXScale{0.3f, 0.3f, 0.3f};
 

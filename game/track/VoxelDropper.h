@@ -7,6 +7,7 @@
 #include "game/track/VoxelMesh.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -25,6 +26,13 @@ class Grinder;
 class VoxelDropper : public vx::ComponentT<VoxelDropper>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_MeshFilter", m_MeshFilter);
+    }
+
     using VoxelDropEvent = vx::StaticEvent<VoxelDropper*>;
     using VoxelReachEvent = vx::StaticEvent<>;
     inline static VoxelDropEvent OnVoxelDroppedIntoTheGrinder;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,13 @@ namespace Voxloop
 class Bullet : public vx::ComponentT<Bullet>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("renderers", renderers);
+    }
+
     static constexpr float k_GrowDelaySeconds = 0.01f;
     static constexpr float k_GrowSeconds = 0.2f;
     static constexpr float k_GrowScale = 0.75f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "sdk/core/PoolType.h"
 
 namespace vx
@@ -17,6 +18,13 @@ namespace Voxloop
 class HitParticle : public vx::ComponentT<HitParticle>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_PoolType", m_PoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames));
+    }
+
     TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
 
     void OnEnable() override;

@@ -8,6 +8,7 @@
 
 #include "game/track/TurretSpot.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -32,6 +33,17 @@ class Voxel;
 class Turret : public vx::ComponentT<Turret, TurretSpot>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_TurretRotationCenter", m_TurretRotationCenter);
+        v("m_Collider", m_Collider);
+        v("m_IsOppositeSide", m_IsOppositeSide);
+        v("m_TurretVisuals", m_TurretVisuals);
+        v("m_UpdateParticles", m_UpdateParticles);
+    }
+
     using TurretSignal = vx::StaticEvent<>;
     // Raised by Activate before the turret counts as active.
     inline static TurretSignal TurretActivatedEvent;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 #include <glm/vec3.hpp>
 
@@ -17,6 +18,13 @@ namespace Voxloop
 class TurretBarrel : public vx::ComponentT<TurretBarrel>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_RecoilPosition", m_RecoilPosition);
+    }
+
     static constexpr float k_ReturnSeconds = 0.5f;
 
     // Where the barrel jumps to when it fires (a sibling, so it does not move with it).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/vec3.hpp>
@@ -29,6 +30,16 @@ class TurretBarrel;
 class TurretVisual : public vx::ComponentT<TurretVisual>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_Muzzles", m_Muzzles);
+        v("m_Barrels", m_Barrels);
+        v("m_ActivationRenderers", m_ActivationRenderers);
+        v("m_Bullets", m_Bullets);
+    }
+
     // The squash of every shot.
     static constexpr glm::vec3 FireScale{0.95f, 0.95f, 0.95f};
     static constexpr float k_FireRecoverSeconds = 0.01f;
