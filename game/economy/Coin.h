@@ -15,6 +15,7 @@ class Coin : public vx::ComponentT<Coin>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Coin&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {

@@ -19,6 +19,7 @@
 
 namespace vx
 {
+class PrefabFields;
 class GameObject;
 class Transform;
 class VoxelBatchRenderer;
@@ -35,6 +36,7 @@ class ConstructionTarget : public vx::ComponentT<ConstructionTarget, VoxelReceiv
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(ConstructionTarget&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -48,6 +50,8 @@ public:
         v("m_Root", m_Root, vx::k_Built);
         v("m_Instances", m_Instances, vx::k_Built);
     }
+    // What the template entry sets beyond the fields: the voxels built from baked data.
+    void ReadExtras(vx::PrefabFields& io_Fields);
 
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using ConstructedEvent = vx::StaticEvent<ConstructionTarget*>;
@@ -73,12 +77,10 @@ public:
     vx::Transform* m_Root = nullptr;
 
     ConstructionTarget();
-    ConstructionTarget(const ConstructionTarget& i_Other);
 
     // ---- lifecycle ---------------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the reveal figure ---------------------------------------------------------------
     // The level that builds this figure (set before Setup); without one, the loader's level.

@@ -21,6 +21,7 @@ class Finish : public vx::ComponentT<Finish>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Finish&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -32,7 +33,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void HandleNewLoopActivated(LoopPart* i_LoopPart);
 };

@@ -28,6 +28,7 @@ class Grinder : public vx::ComponentT<Grinder>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Grinder&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -55,7 +56,6 @@ public:
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- operations ----------------------------------------------------------------
     void Setup(vx::Transform* i_LevelEndTransform);

@@ -22,6 +22,7 @@ class PileTop : public vx::ComponentT<PileTop>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(PileTop&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -40,7 +41,6 @@ public:
     std::vector<vx::Handle<vx::GameObject>> VFX;
 
     void OnEnable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void SetPercent(float i_Percent);
     void ActivateVFX();

@@ -6,8 +6,8 @@
 #include "game/economy/Star.h"
 #include "game/track/Voxel.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/PrefabFields.h"
+#include "platform/assets/FieldReader.h"
+#include "platform/core/FieldRemap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/json/JsonDocument.h"
@@ -141,22 +141,19 @@ void BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::JsonValue& i_Roo
     io_Figure.m_Root = model->transform();
 }
 
-void ReadConstructionTarget(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
+} // namespace
+
+// A reveal figure is built from its baked voxels ("figure"), hidden until the grinder's
+// voxels arrive.
+void ConstructionTarget::ReadExtras(vx::PrefabFields& io_Fields)
 {
-    auto* figure = io_Object.AddComponent<ConstructionTarget>();
-    const vx::JsonValue kind = io_Fields.Required("poolType");
-    figure->poolType = static_cast<ePoolType>(kind.AsEnumIndex(TavroGamesSDKSlim::k_PoolTypeNames));
-    if (!TavroGamesSDKSlim::IsRevealFigure(figure->poolType))
+    const vx::JsonValue kind = io_Fields.Value().Child("poolType");
+    if (!TavroGamesSDKSlim::IsRevealFigure(poolType))
         kind.Fail("a reveal figure kind", kind.Describe());
     // A figure that unlocks nothing names a kind that is never locked: itself.
-    figure->UnlockingPoolType = figure->poolType;
-    if (const vx::JsonValue unlocking = io_Fields.Optional("UnlockingPoolType"))
-        figure->UnlockingPoolType =
-            static_cast<ePoolType>(unlocking.AsEnumIndex(TavroGamesSDKSlim::k_PoolTypeNames));
-    figure->SetScale(PositiveNumber(io_Fields, "Scale", 1.0f));
-    figure->m_ScaleMultiplier = PositiveNumber(io_Fields, "m_ScaleMultiplier", 1.0f);
+    if (!io_Fields.Value().Child("UnlockingPoolType"))
+        UnlockingPoolType = poolType;
     const float voxelSize = PositiveNumber(io_Fields, "voxelSize", 1.0f);
-    io_Fields.Ref("VFXOnComplete", figure->VFXOnComplete);
 
     const vx::JsonValue figureName = io_Fields.Required("figure");
     const std::string name = figureName.AsString();
@@ -167,39 +164,20 @@ void ReadConstructionTarget(vx::GameObject& io_Object, vx::PrefabFields& io_Fiel
     if (!store.Exists(name))
         figureName.Fail("the resource name of baked figure data",
                         "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
-    BuildRevealVoxels(*figure, store.Json(name).Root(), voxelSize);
+    BuildRevealVoxels(*this, store.Json(name).Root(), voxelSize);
 }
-
-void ReadFinish(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* finish = io_Object.AddComponent<Finish>();
-    io_Fields.Ref("m_SplineFollower", finish->m_SplineFollower);
-}
-
-void ReadPileTop(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* pile = io_Object.AddComponent<PileTop>();
-    io_Fields.Ref("m_SplineFollower", pile->m_SplineFollower);
-    io_Fields.RefList("m_PiecesToBeActivated", pile->m_PiecesToBeActivated);
-    io_Fields.RefList("VFX", pile->VFX);
-}
-
-void ReadStar(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* star = io_Object.AddComponent<Star>();
-    io_Fields.Ref("m_DisabledStar", star->m_DisabledStar);
-    io_Fields.Ref("m_EnabledStar", star->m_EnabledStar);
-    io_Fields.Ref("m_VFX", star->m_VFX);
-}
-
-} // namespace
 
 void RegisterRevealComponents()
 {
-    vx::ComponentRegistry::Register("ConstructionTarget", &ReadConstructionTarget);
-    vx::ComponentRegistry::Register("Finish", &ReadFinish);
-    vx::ComponentRegistry::Register("PileTop", &ReadPileTop);
-    vx::ComponentRegistry::Register("Star", &ReadStar);
+    vx::RegisterComponent<ConstructionTarget>("ConstructionTarget");
+    vx::RegisterComponent<Finish>("Finish");
+    vx::RegisterComponent<PileTop>("PileTop");
+    vx::RegisterComponent<Star>("Star");
 }
+
+VX_COMPONENT_FIELDS(ConstructionTarget)
+VX_COMPONENT_FIELDS(Finish)
+VX_COMPONENT_FIELDS(PileTop)
+VX_COMPONENT_FIELDS(Star)
 
 } // namespace Voxloop

@@ -19,6 +19,7 @@ class Star : public vx::ComponentT<Star>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Star&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -30,8 +31,6 @@ public:
     vx::Handle<vx::GameObject> m_DisabledStar;
     vx::Handle<vx::GameObject> m_EnabledStar;
     vx::Handle<vx::GameObject> m_VFX;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void DisableStar();
     void EnableStar();

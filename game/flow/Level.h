@@ -44,6 +44,7 @@ class Level : public vx::ComponentT<Level>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Level&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -97,13 +98,11 @@ public:
     std::map<ePoolType, int> TargetTypeCounts;
 
     Level();
-    Level(const Level& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- configuration -------------------------------------------------------------
     // Stores the configuration and sets the coins the player starts the level with.

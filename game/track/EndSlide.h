@@ -22,6 +22,7 @@ class EndSlide : public vx::ComponentT<EndSlide>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(EndSlide&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -33,8 +34,6 @@ public:
 
     vx::Transform* ExitPosition = nullptr;
     vx::Handle<vx::SplineFollower> m_SplineFollower;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // Attaches the follower to the spline and slides it from the start to the end over one
     // second. The instant flag changes nothing: the slide is the same at load and later.

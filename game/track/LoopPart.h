@@ -27,6 +27,7 @@ class LoopPart : public vx::ComponentT<LoopPart>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(LoopPart&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -56,7 +57,6 @@ public:
 
     // ---- operations ----------------------------------------------------------------
     void Awake() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate(const std::string& i_ModelName);
     void Deactivate();

@@ -18,6 +18,7 @@
 
 namespace vx
 {
+class PrefabFields;
 class SplineFollower;
 class Transform;
 } // namespace vx
@@ -33,6 +34,7 @@ class Target : public vx::ComponentT<Target>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Target&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -45,6 +47,8 @@ public:
         v("m_SplineFollower", m_SplineFollower);
         v("turretActivator", turretActivator);
     }
+    // What the template entry sets beyond the fields: the voxels built from baked data.
+    void ReadExtras(vx::PrefabFields& io_Fields);
 
     using TargetEvent = vx::StaticEvent<Target*>;
     inline static TargetEvent TargetReachedEndEvent;
@@ -62,13 +66,11 @@ public:
     vx::Transform* m_OrderingSide = nullptr;
 
     Target() { SetUpdatePhases(vx::k_PhaseNone); }
-    Target(const Target& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- operations ----------------------------------------------------------------
     void Setup(LoopPart* i_StartingLoopPart, vx::Transform* i_StartingPoint, bool i_ShouldMove);

@@ -13,6 +13,7 @@ class TubePathNode : public vx::ComponentT<TubePathNode>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TubePathNode&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {

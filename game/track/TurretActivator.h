@@ -24,6 +24,7 @@ class TurretActivator : public vx::ComponentT<TurretActivator>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TurretActivator&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -43,7 +44,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void HandleTriggerEnter(vx::TriggerVolume* i_Volume);
     void HandleTriggerExit(vx::TriggerVolume* i_Volume);

@@ -26,6 +26,7 @@ class Voxel : public vx::ComponentT<Voxel>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Voxel&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -49,8 +50,6 @@ public:
     bool isDead = false;
     float DistanceToSide = 0.0f;
     VoxelMesh CurrentSharedMesh;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // Knocks the voxel off. Turrets call it with i_IsHitByPlayer true, the negated forward of
     // their aiming part, their level's neighbour count and their effect flag.

@@ -27,6 +27,7 @@ class VoxelDropper : public vx::ComponentT<VoxelDropper>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(VoxelDropper&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -45,13 +46,11 @@ public:
     static constexpr float k_ConstructionFlightSeconds = 0.5f;
 
     VoxelDropper();
-    VoxelDropper(const VoxelDropper& i_Other);
 
     // The renderer that shows the falling cube in the look of the voxel it stands for.
     vx::Handle<vx::MeshRenderer> m_MeshFilter;
 
     void Awake() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Drop(const VoxelMesh& i_Mesh, float i_Scale);
     void GoIntoTube();

@@ -26,6 +26,7 @@ class Bullet : public vx::ComponentT<Bullet>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Bullet&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -40,8 +41,6 @@ public:
 
     // Every part tinted with the bullet colour.
     std::vector<vx::Handle<vx::MeshRenderer>> renderers;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate(const glm::vec3& i_StartingPosition, const glm::vec3& i_TargetPosition,
                   const glm::quat& i_StartingRotation, const glm::vec4& i_BulletColor);

@@ -19,6 +19,7 @@ class HitParticle : public vx::ComponentT<HitParticle>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(HitParticle&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {

@@ -34,6 +34,7 @@ class Turret : public vx::ComponentT<Turret, TurretSpot>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Turret&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -56,7 +57,6 @@ public:
     vx::Handle<vx::GameObject> m_UpdateParticles;
 
     Turret();
-    Turret(const Turret& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------------
     void Awake() override;
@@ -64,7 +64,6 @@ public:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the spot ------------------------------------------------------------------------
     bool IsActive() const override { return m_IsActive; }

@@ -19,6 +19,7 @@ class TurretBarrel : public vx::ComponentT<TurretBarrel>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TurretBarrel&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -31,7 +32,6 @@ public:
     vx::Transform* m_RecoilPosition = nullptr;
 
     void Awake() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate();
     const glm::vec3& NormalPosition() const { return m_NormalPosition; }

@@ -10,7 +10,9 @@
 #include "game/turrets/TurretVisual.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/FieldReader.h"
 #include "platform/assets/PrefabFields.h"
+#include "platform/core/FieldRemap.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/TriggerProbe.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,58 +29,6 @@ namespace Voxloop
 
 namespace
 {
-
-void ReadTurret(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* turret = io_Object.AddComponent<Turret>();
-    io_Fields.Ref("m_TurretRotationCenter", turret->m_TurretRotationCenter);
-    io_Fields.Ref("m_Collider", turret->m_Collider);
-    io_Fields.Get("m_IsOppositeSide", turret->m_IsOppositeSide);
-    io_Fields.RefList("m_TurretVisuals", turret->m_TurretVisuals);
-    io_Fields.Ref("m_UpdateParticles", turret->m_UpdateParticles);
-}
-
-void ReadTurretVisual(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* visual = io_Object.AddComponent<TurretVisual>();
-    io_Fields.RefList("m_Muzzles", visual->m_Muzzles);
-    io_Fields.RefList("m_Barrels", visual->m_Barrels);
-    io_Fields.RefList("m_ActivationRenderers", visual->m_ActivationRenderers);
-    io_Fields.RefList("m_Bullets", visual->m_Bullets);
-}
-
-void ReadTurretBarrel(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* barrel = io_Object.AddComponent<TurretBarrel>();
-    io_Fields.Ref("m_RecoilPosition", barrel->m_RecoilPosition);
-}
-
-void ReadBullet(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* bullet = io_Object.AddComponent<Bullet>();
-    io_Fields.RefList("renderers", bullet->renderers);
-}
-
-void ReadHitParticle(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* hit = io_Object.AddComponent<HitParticle>();
-    if (const vx::JsonValue v = io_Fields.Optional("m_PoolType"))
-        hit->m_PoolType =
-            static_cast<TavroGamesSDKSlim::ePoolType>(v.AsEnumIndex(TavroGamesSDKSlim::k_PoolTypeNames));
-}
-
-void ReadDisableTapVFX(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    (void)io_Fields;
-    io_Object.AddComponent<DisableTapVFX>();
-}
-
-void ReadTurretActivator(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* activator = io_Object.AddComponent<TurretActivator>();
-    io_Fields.Ref("m_Target", activator->m_Target);
-    io_Fields.Ref("m_Collider", activator->m_Collider);
-}
 
 vx::MeshId ReadMeshName(vx::PrefabFields& io_Fields, const char* i_Key)
 {
@@ -195,18 +145,25 @@ void ReadParticleEmitter(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
 void RegisterTurretComponents()
 {
     vx::RegisterPhysicsComponents();
-    vx::ComponentRegistry::Register("Turret", &ReadTurret);
-    vx::ComponentRegistry::Register("TurretVisual", &ReadTurretVisual);
-    vx::ComponentRegistry::Register("TurretBarrel", &ReadTurretBarrel);
-    vx::ComponentRegistry::Register("Bullet", &ReadBullet);
-    vx::ComponentRegistry::Register("HitParticle", &ReadHitParticle);
-    vx::ComponentRegistry::Register("DisableTapVFX", &ReadDisableTapVFX);
-    vx::ComponentRegistry::Register("TurretActivator", &ReadTurretActivator);
+    vx::RegisterComponent<Turret>("Turret");
+    vx::RegisterComponent<TurretVisual>("TurretVisual");
+    vx::RegisterComponent<TurretBarrel>("TurretBarrel");
+    vx::RegisterComponent<Bullet>("Bullet");
+    vx::RegisterComponent<HitParticle>("HitParticle");
+    vx::RegisterComponent<DisableTapVFX>("DisableTapVFX");
+    vx::RegisterComponent<TurretActivator>("TurretActivator");
     vx::ComponentRegistry::Register("VoxelModel", &ReadVoxelModel);
     if (!vx::ComponentRegistry::Find("MeshRenderer"))
         vx::ComponentRegistry::Register("MeshRenderer", &ReadMeshRenderer);
     if (!vx::ComponentRegistry::Find("ParticleEmitter"))
         vx::ComponentRegistry::Register("ParticleEmitter", &ReadParticleEmitter);
 }
+
+VX_COMPONENT_FIELDS(Turret)
+VX_COMPONENT_FIELDS(TurretVisual)
+VX_COMPONENT_FIELDS(TurretBarrel)
+VX_COMPONENT_FIELDS(Bullet)
+VX_COMPONENT_FIELDS(HitParticle)
+VX_COMPONENT_FIELDS(TurretActivator)
 
 } // namespace Voxloop

@@ -31,6 +31,7 @@ class TurretVisual : public vx::ComponentT<TurretVisual>
 {
 public:
     // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TurretVisual&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)
     {
@@ -56,7 +57,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate();
     void Fire(const glm::vec3& i_TargetPosition, const glm::vec4& i_BulletColor);
