@@ -1,7 +1,7 @@
 #include "game/track/TrackComponents.h"
 
 #include "game/track/EndSlide.h"
-#include "game/track/FigureData.h"
+#include "game/track/FigureVoxels.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"
 #include "game/track/TubePathNode.h"
@@ -58,7 +58,7 @@ void Target::ReadExtras(vx::PrefabFields& io_Fields)
             .Fail("a positive number", io_Fields.Value().Child("voxelSize").Describe());
     io_Fields.Get("voxelsRotation", placement.rotation);
     io_Fields.Get("voxelsPosition", placement.position);
-    BuildFigureVoxels(*this, LoadFigureData(name), placement);
+    BuildFigureVoxels(*this, vx::LoadFigureData(name), placement);
 }
 
 void RegisterTrackComponents()

@@ -8,12 +8,12 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
-#include "game/track/FigureData.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"
 #include "game/track/TubePathNode.h"
 #include "game/track/Voxel.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/FigureData.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -136,7 +136,7 @@ TEST_F(ShippedTemplates, FiguresCarryTheirBakedVoxelsInOrderWithNeighboursAndOne
     {
         const std::string name = TavroGamesSDKSlim::ToString(kind);
         SCOPED_TRACE(name);
-        const FigureData data = LoadFigureData("figures/" + name);
+        const vx::FigureData data = vx::LoadFigureData("figures/" + name);
         vx::GameObject* object = vx::PrefabLibrary::Current().Instantiate("PoolTemplates/" + name);
         Target* figure = object->GetComponent<Target>();
         ASSERT_NE(figure, nullptr);
@@ -160,7 +160,7 @@ TEST_F(ShippedTemplates, FiguresCarryTheirBakedVoxelsInOrderWithNeighboursAndOne
         // Set up on the track, only the shell is shown, and the batch draws just that.
         figure->Setup(nullptr, nullptr, false);
         std::size_t shell = 0;
-        for (const FigureVoxelData& d : data.voxels)
+        for (const vx::FigureVoxelData& d : data.voxels)
             shell += d.isInTheOuterShell ? 1 : 0;
         EXPECT_EQ(batches[0]->VisibleCount(), shell);
         figure->Voxels.back()->Show(false);
@@ -175,8 +175,8 @@ std::string FigureError(const std::string& i_Json)
     try
     {
         const vx::JsonDocument doc = vx::JsonDocument::Parse(i_Json, "figures/Bad.json");
-        FigureData data;
-        ReadFigureData(doc.Root(), data);
+        vx::FigureData data;
+        vx::ReadFigureData(doc.Root(), data);
     }
     catch (const vx::AssetError& e)
     {
