@@ -22,10 +22,11 @@ public:
         v("m_Rotation", m_Rotation);
     }
 
+    void Activate();
+
+private:
     // Degrees of spin added over a coin's life.
     glm::vec3 m_Rotation{0.0f, 720.0f, 0.0f};
-
-    void Activate();
 };
 
 } // namespace Voxloop

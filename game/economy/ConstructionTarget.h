@@ -73,7 +73,6 @@ public:
     ePoolType UnlockingPoolType = ePoolType::Burger;
     vx::Handle<vx::GameObject> VFXOnComplete;
     vx::Transform* m_OrderingSide = nullptr;
-    float m_ScaleMultiplier = 1.0f;
     vx::Transform* m_Root = nullptr;
 
     ConstructionTarget();
@@ -119,6 +118,7 @@ public:
     const glm::vec3& TargetPosition() const { return targetPosition; }
 
 private:
+    float m_ScaleMultiplier = 1.0f;
     void ActivateVoxel();
     void ConstructionCompleted();
     void StartMoveOut();

@@ -28,13 +28,14 @@ public:
         v("m_SplineFollower", m_SplineFollower);
     }
 
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
     void HandleNewLoopActivated(LoopPart* i_LoopPart);
+
+private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
 };
 
 } // namespace Voxloop

@@ -51,7 +51,6 @@ public:
     vx::Transform* ConstructionTargetCreationPosition = nullptr;
     vx::Transform* ConstructionTargetExitPosition = nullptr;
     std::vector<vx::Transform*> m_CoinSpawnPoints;
-    vx::Transform* m_BottomCameraTarget = nullptr;
 
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
@@ -67,6 +66,7 @@ public:
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
 
 private:
+    vx::Transform* m_BottomCameraTarget = nullptr;
     Level* OwningLevel() const;
 
     float m_CoinCounter = 0.0f;

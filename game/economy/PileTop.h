@@ -36,8 +36,6 @@ public:
     static constexpr float k_JumpDownSeconds = 0.05f;
     static constexpr float k_JumpHeight = 0.2f;
 
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
-    std::vector<vx::Handle<vx::GameObject>> m_PiecesToBeActivated;
     std::vector<vx::Handle<vx::GameObject>> VFX;
 
     void OnEnable() override;
@@ -48,6 +46,8 @@ public:
     int ActivePieceCount() const { return m_ActivePieceCount; }
 
 private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
+    std::vector<vx::Handle<vx::GameObject>> m_PiecesToBeActivated;
     int m_ActivePieceCount = 0;
 };
 

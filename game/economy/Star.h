@@ -28,12 +28,13 @@ public:
         v("m_VFX", m_VFX);
     }
 
+    void DisableStar();
+    void EnableStar();
+
+private:
     vx::Handle<vx::GameObject> m_DisabledStar;
     vx::Handle<vx::GameObject> m_EnabledStar;
     vx::Handle<vx::GameObject> m_VFX;
-
-    void DisableStar();
-    void EnableStar();
 };
 
 } // namespace Voxloop

@@ -30,4 +30,9 @@ void EndSlide::SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant)
                        .SetTarget(this);
 }
 
+vx::SplineFollower* EndSlide::Follower() const
+{
+    return m_SplineFollower.Get();
+}
+
 } // namespace Voxloop

@@ -33,13 +33,14 @@ public:
     static constexpr float k_SlideSeconds = 1.0f;
 
     vx::Transform* ExitPosition = nullptr;
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
 
     // Attaches the follower to the spline and slides it from the start to the end over one
     // second. The instant flag changes nothing: the slide is the same at load and later.
     void SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant);
+    vx::SplineFollower* Follower() const;
 
 private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
     vx::Tween m_SlideTween;
 };
 

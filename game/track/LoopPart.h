@@ -48,10 +48,8 @@ public:
     vx::Handle<LoopPart> PreviousLoopPart;
     vx::Handle<vx::SplineComputer> splineComputer;
     vx::Transform* End = nullptr;
-    vx::Transform* m_ModelsRoot = nullptr;
     vx::Transform* m_Start = nullptr;
     bool IsLast = false;
-    vx::Handle<vx::SplineMesh> m_SplineMesh;
     vx::Transform* m_TurretsRoot = nullptr;
     int m_InitialTurrets = 1;
 
@@ -65,6 +63,8 @@ public:
     void SetNextLoopPart(LoopPart* i_LoopPart) { NextLoopPart.Reset(i_LoopPart); }
     void SetPreviousLoopPart(LoopPart* i_LoopPart) { PreviousLoopPart.Reset(i_LoopPart); }
     bool IsActive() const { return m_IsActive; }
+    // The parent of the segment's decorative model variants.
+    vx::Transform* ModelsRoot() const { return m_ModelsRoot; }
 
     TurretSpot* FindEmptyTurretSpot() const;
     bool IsThereAnEmptyTurretSpot() const;
@@ -80,6 +80,8 @@ public:
     float TubeGrowth() const { return m_TubeGrowth; }
 
 private:
+    vx::Handle<vx::SplineMesh> m_SplineMesh;
+    vx::Transform* m_ModelsRoot = nullptr;
     void SetTubeGrowth(float i_Value);
     vx::Task GrowTube();
 

@@ -61,7 +61,6 @@ public:
     std::vector<Voxel*> Voxels;
     float VoxelScale = 1.0f;
     vx::Handle<vx::SplineFollower> m_SplineFollower;
-    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Handle<TurretActivator> turretActivator;
     vx::Transform* m_OrderingSide = nullptr;
 
@@ -98,6 +97,7 @@ public:
     // ---- queries -------------------------------------------------------------------
     LoopPart* CurrentLoopPart() const;
     bool IsMoving() const { return m_IsMoving; }
+    TavroGamesSDKSlim::ePoolType PoolType() const { return m_PoolType; }
     bool IsSwitchingLoopPart() const { return m_IsSwitching; }
     int ClosestVoxelIndex() const { return m_ClosestVoxelIndex; }
     int ClosestVoxelIndexOppositeSide() const { return m_ClosestVoxelIndexOppositeSide; }
@@ -108,6 +108,7 @@ public:
     std::size_t LiveVoxelCount() const;
 
 private:
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Task SwitchLoopPart();
     void CollectVoxels();
     void ReleaseKindCount();

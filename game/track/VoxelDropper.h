@@ -47,9 +47,6 @@ public:
 
     VoxelDropper();
 
-    // The renderer that shows the falling cube in the look of the voxel it stands for.
-    vx::Handle<vx::MeshRenderer> m_MeshFilter;
-
     void Awake() override;
 
     void Drop(const VoxelMesh& i_Mesh, float i_Scale);
@@ -76,6 +73,8 @@ public:
     float duration = 0.0f;
 
 private:
+    // The renderer that shows the falling cube in the look of the voxel it stands for.
+    vx::Handle<vx::MeshRenderer> m_MeshFilter;
     void ShowMesh(const VoxelMesh& i_Mesh);
     void JumpToEndPoint();
     void OnHopEnded();

@@ -52,9 +52,7 @@ public:
     // ---- scene-set ---------------------------------------------------------------------
     vx::Transform* m_TurretRotationCenter = nullptr;
     vx::Transform* m_Collider = nullptr;
-    bool m_IsOppositeSide = false;
     std::vector<vx::Handle<TurretVisual>> m_TurretVisuals;
-    vx::Handle<vx::GameObject> m_UpdateParticles;
 
     Turret();
 
@@ -101,6 +99,8 @@ public:
     static float CurrentFireRatePowerUpValue();
 
 private:
+    bool m_IsOppositeSide = false;
+    vx::Handle<vx::GameObject> m_UpdateParticles;
     Voxel* FindClosestVoxel();
     void LockOntoTarget();
     void CompleteLockOn();

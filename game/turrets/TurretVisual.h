@@ -52,7 +52,6 @@ public:
     // Muzzle-flash objects, one per barrel; each one's first child is the bullet start.
     std::vector<vx::Handle<vx::GameObject>> m_Muzzles;
     std::vector<vx::Handle<TurretBarrel>> m_Barrels;
-    std::vector<vx::Handle<vx::MeshRenderer>> m_ActivationRenderers;
     std::vector<vx::Handle<Bullet>> m_Bullets;
 
     void Awake() override;
@@ -67,6 +66,7 @@ public:
     vx::Transform* BulletStart() const { return m_BulletStart; }
 
 private:
+    std::vector<vx::Handle<vx::MeshRenderer>> m_ActivationRenderers;
     int m_CurrentMuzzle = 0;
     int m_CurrentBullet = 0;
     vx::Transform* m_BulletStart = nullptr;

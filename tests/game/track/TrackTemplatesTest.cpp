@@ -87,9 +87,9 @@ TEST_F(ShippedTemplates, DefaultLevelIsOneContinuousTrackWindingDownWithSpotsOnB
             EXPECT_LT(glm::distance(SplineEnd(part), SplineStart(parts[i + 1])), 1e-3f);
         }
 
-        ASSERT_NE(part->m_ModelsRoot, nullptr);
+        ASSERT_NE(part->ModelsRoot(), nullptr);
         std::set<std::string> variants;
-        for (const vx::Transform* child : part->m_ModelsRoot->Children())
+        for (const vx::Transform* child : part->ModelsRoot()->Children())
             variants.insert(child->gameObject()->Name());
         for (const std::string& name : modelNames)
             EXPECT_TRUE(variants.count(name)) << "no model variant \"" << name << "\"";
@@ -140,7 +140,7 @@ TEST_F(ShippedTemplates, FiguresCarryTheirBakedVoxelsInOrderWithNeighboursAndOne
         vx::GameObject* object = vx::PrefabLibrary::Current().Instantiate("PoolTemplates/" + name);
         Target* figure = object->GetComponent<Target>();
         ASSERT_NE(figure, nullptr);
-        EXPECT_EQ(figure->m_PoolType, kind);
+        EXPECT_EQ(figure->PoolType(), kind);
         ASSERT_EQ(figure->Voxels.size(), data.voxels.size());
         for (std::size_t i = 0; i < data.voxels.size(); ++i)
         {
