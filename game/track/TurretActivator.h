@@ -32,10 +32,6 @@ public:
         v("m_Collider", m_Collider);
     }
 
-    // The figure the probe belongs to (else the nearest Target on this object or above).
-    vx::Handle<Target> m_Target;
-    // The probe's trigger body (else the one on this object).
-    vx::Handle<vx::TriggerProbe> m_Collider;
 
     void Enable();
     void Disable();
@@ -52,6 +48,10 @@ public:
     static Turret* FindTurret(vx::TriggerVolume* i_Volume);
 
 private:
+    // The figure the probe belongs to (else the nearest Target on this object or above).
+    vx::Handle<Target> m_Target;
+    // The probe's trigger body (else the one on this object).
+    vx::Handle<vx::TriggerProbe> m_Collider;
     Target* OwnTarget() const;
 };
 

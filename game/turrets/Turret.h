@@ -50,9 +50,6 @@ public:
     inline static TurretSignal TurretActivatedEvent;
 
     // ---- scene-set ---------------------------------------------------------------------
-    vx::Transform* m_TurretRotationCenter = nullptr;
-    vx::Transform* m_Collider = nullptr;
-    std::vector<vx::Handle<TurretVisual>> m_TurretVisuals;
 
     Turret();
 
@@ -94,11 +91,18 @@ public:
     const glm::vec4& BulletColor() const { return m_BulletColor; }
     const glm::vec3& AimPosition() const { return m_AimPosition; }
     const glm::quat& OriginalRotation() const { return m_OriginalRotation; }
+    vx::Transform* TurretRotationCenter() const { return m_TurretRotationCenter; }
+    // The range volume's transform (its scale is the range).
+    vx::Transform* Collider() const { return m_Collider; }
+    const std::vector<vx::Handle<TurretVisual>>& TurretVisuals() const { return m_TurretVisuals; }
 
     // The level's fire-rate power-up divisor (1 without a live level or power-up).
     static float CurrentFireRatePowerUpValue();
 
 private:
+    vx::Transform* m_TurretRotationCenter = nullptr;
+    vx::Transform* m_Collider = nullptr;
+    std::vector<vx::Handle<TurretVisual>> m_TurretVisuals;
     bool m_IsOppositeSide = false;
     vx::Handle<vx::GameObject> m_UpdateParticles;
     Voxel* FindClosestVoxel();

@@ -28,15 +28,16 @@ public:
 
     static constexpr float k_ReturnSeconds = 0.5f;
 
-    // Where the barrel jumps to when it fires (a sibling, so it does not move with it).
-    vx::Transform* m_RecoilPosition = nullptr;
 
     void Awake() override;
 
     void Activate();
     const glm::vec3& NormalPosition() const { return m_NormalPosition; }
+    vx::Transform* RecoilPosition() const { return m_RecoilPosition; }
 
 private:
+    // Where the barrel jumps to when it fires (a sibling, so it does not move with it).
+    vx::Transform* m_RecoilPosition = nullptr;
     glm::vec3 m_NormalPosition{0.0f};
 };
 

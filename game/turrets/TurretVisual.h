@@ -49,10 +49,6 @@ public:
     static constexpr float k_ActivationElasticity = 5.0f;
 
     // ---- scene-set ---------------------------------------------------------------------
-    // Muzzle-flash objects, one per barrel; each one's first child is the bullet start.
-    std::vector<vx::Handle<vx::GameObject>> m_Muzzles;
-    std::vector<vx::Handle<TurretBarrel>> m_Barrels;
-    std::vector<vx::Handle<Bullet>> m_Bullets;
 
     void Awake() override;
     void OnEnable() override;
@@ -64,8 +60,15 @@ public:
     int CurrentMuzzle() const { return m_CurrentMuzzle; }
     int CurrentBullet() const { return m_CurrentBullet; }
     vx::Transform* BulletStart() const { return m_BulletStart; }
+    const std::vector<vx::Handle<vx::GameObject>>& Muzzles() const { return m_Muzzles; }
+    const std::vector<vx::Handle<TurretBarrel>>& Barrels() const { return m_Barrels; }
+    const std::vector<vx::Handle<Bullet>>& Bullets() const { return m_Bullets; }
 
 private:
+    // Muzzle-flash objects, one per barrel; each one's first child is the bullet start.
+    std::vector<vx::Handle<vx::GameObject>> m_Muzzles;
+    std::vector<vx::Handle<TurretBarrel>> m_Barrels;
+    std::vector<vx::Handle<Bullet>> m_Bullets;
     std::vector<vx::Handle<vx::MeshRenderer>> m_ActivationRenderers;
     int m_CurrentMuzzle = 0;
     int m_CurrentBullet = 0;

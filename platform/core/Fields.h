@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <string_view>
+#include <type_traits>
 
 namespace vx
 {
@@ -48,6 +51,39 @@ constexpr FieldSpec NonEmpty(const char* i_Expected)
 constexpr FieldSpec Enum(std::span<const char* const> i_Names, std::uint8_t i_Flags = 0)
 {
     return FieldSpec{i_Flags, nullptr, i_Names};
+}
+
+// A declared field by its template key, for code that builds a component by hand as a
+// template would (tests, tools): FieldOf<vx::Transform*>(*turret, "m_Collider") = pivot.
+// Stops at once when the component lists no field of that key and type.
+template <class T>
+class FieldFinder
+{
+public:
+    explicit FieldFinder(std::string_view i_Key) : m_Key(i_Key) {}
+
+    template <class U, class... Spec>
+    void operator()(const char* i_Key, U& io_Field, const Spec&...)
+    {
+        if constexpr (std::is_same_v<T, U>)
+            if (!m_Found && m_Key == i_Key)
+                m_Found = &io_Field;
+    }
+    T* Found() const { return m_Found; }
+
+private:
+    std::string_view m_Key;
+    T* m_Found = nullptr;
+};
+
+template <class T, class C>
+T& FieldOf(C& io_Component, std::string_view i_Key)
+{
+    FieldFinder<T> finder(i_Key);
+    io_Component.Fields(finder);
+    if (!finder.Found())
+        std::abort(); // no field of that key and type in the component's list
+    return *finder.Found();
 }
 
 } // namespace vx

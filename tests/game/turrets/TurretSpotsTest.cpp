@@ -141,7 +141,7 @@ TEST_F(TurretFixture, SizeFactorIsAppliedToTheAuthoredScaleWhateverTheEnableCoun
         turret->Deactivate();
         turret->Activate();
     }
-    EXPECT_FLOAT_EQ(turret->m_TurretRotationCenter->LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(turret->TurretRotationCenter()->LocalScale().x, 1.5f);
 }
 
 } // namespace
