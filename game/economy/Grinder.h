@@ -50,7 +50,6 @@ public:
     std::vector<vx::Transform*> EndPoints;
     vx::Transform* ConstructionTargetCreationPosition = nullptr;
     vx::Transform* ConstructionTargetExitPosition = nullptr;
-    std::vector<vx::Transform*> m_CoinSpawnPoints;
 
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
@@ -64,8 +63,10 @@ public:
     float CoinCounter() const { return m_CoinCounter; }
     int CoinVFXCounter() const { return m_CoinVFXCounter; }
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
+    const std::vector<vx::Transform*>& CoinSpawnPoints() const { return m_CoinSpawnPoints; }
 
 private:
+    std::vector<vx::Transform*> m_CoinSpawnPoints;
     vx::Transform* m_BottomCameraTarget = nullptr;
     Level* OwningLevel() const;
 

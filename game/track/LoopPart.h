@@ -48,10 +48,7 @@ public:
     vx::Handle<LoopPart> PreviousLoopPart;
     vx::Handle<vx::SplineComputer> splineComputer;
     vx::Transform* End = nullptr;
-    vx::Transform* m_Start = nullptr;
     bool IsLast = false;
-    vx::Transform* m_TurretsRoot = nullptr;
-    int m_InitialTurrets = 1;
 
     // ---- operations ----------------------------------------------------------------
     void Awake() override;
@@ -65,6 +62,8 @@ public:
     bool IsActive() const { return m_IsActive; }
     // The parent of the segment's decorative model variants.
     vx::Transform* ModelsRoot() const { return m_ModelsRoot; }
+    // The parent of the segment's turret spots.
+    vx::Transform* TurretsRoot() const { return m_TurretsRoot; }
 
     TurretSpot* FindEmptyTurretSpot() const;
     bool IsThereAnEmptyTurretSpot() const;
@@ -80,6 +79,9 @@ public:
     float TubeGrowth() const { return m_TubeGrowth; }
 
 private:
+    vx::Transform* m_Start = nullptr;
+    vx::Transform* m_TurretsRoot = nullptr;
+    int m_InitialTurrets = 1;
     vx::Handle<vx::SplineMesh> m_SplineMesh;
     vx::Transform* m_ModelsRoot = nullptr;
     void SetTubeGrowth(float i_Value);

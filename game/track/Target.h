@@ -60,7 +60,6 @@ public:
     // The figure's voxels in their fixed order: index 0 nearest to the ordering side.
     std::vector<Voxel*> Voxels;
     float VoxelScale = 1.0f;
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
     vx::Handle<TurretActivator> turretActivator;
     vx::Transform* m_OrderingSide = nullptr;
 
@@ -108,6 +107,7 @@ public:
     std::size_t LiveVoxelCount() const;
 
 private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
     TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Task SwitchLoopPart();
     void CollectVoxels();

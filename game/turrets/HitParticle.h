@@ -26,11 +26,14 @@ public:
         v("m_PoolType", m_PoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames));
     }
 
-    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
-
     void OnEnable() override;
     void OnDisable() override;
     void OnParticleSystemStopped(vx::ParticleEmitter* i_Emitter);
+    // The pool it goes back to when its burst ends.
+    TavroGamesSDKSlim::ePoolType PoolType() const { return m_PoolType; }
+
+private:
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
 };
 
 } // namespace Voxloop

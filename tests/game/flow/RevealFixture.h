@@ -12,6 +12,7 @@
 #include "game/track/LoopPart.h"
 #include "game/track/TurretSpot.h"
 #include "game/track/Voxel.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "sdk/core/GameConfig.h"
@@ -116,8 +117,8 @@ struct Scene
                     world.CreateObject("Turret " + std::to_string(s), spots->transform())
                         ->AddComponent<FakeTurret>());
             LoopPart* part = go->AddComponent<LoopPart>();
-            part->m_TurretsRoot = spots->transform();
-            part->m_InitialTurrets = 0;
+            vx::FieldOf<vx::Transform*>(*part, "m_TurretsRoot") = spots->transform();
+            vx::FieldOf<int>(*part, "m_InitialTurrets") = 0;
             parts.push_back(part);
         }
     }

@@ -95,11 +95,11 @@ TEST_F(ShippedTemplates, DefaultLevelIsOneContinuousTrackWindingDownWithSpotsOnB
             EXPECT_TRUE(variants.count(name)) << "no model variant \"" << name << "\"";
 
         // Spots stand on both sides of the straight run (in front of and behind it).
-        ASSERT_NE(part->m_TurretsRoot, nullptr);
+        ASSERT_NE(part->TurretsRoot(), nullptr);
         const float runZ = SplineStart(part).z;
         int front = 0;
         int back = 0;
-        for (const vx::Transform* spot : part->m_TurretsRoot->Children())
+        for (const vx::Transform* spot : part->TurretsRoot()->Children())
             (spot->Position().z > runZ ? front : back) += 1;
         EXPECT_GE(front, 1);
         EXPECT_GE(back, 1);
@@ -123,7 +123,7 @@ TEST_F(ShippedTemplates, DefaultLevelIsOneContinuousTrackWindingDownWithSpotsOnB
     EXPECT_EQ(coinNodes, 1);
     EXPECT_NE(grinder->ConstructionTargetCreationPosition, nullptr);
     EXPECT_NE(grinder->ConstructionTargetExitPosition, nullptr);
-    EXPECT_FALSE(grinder->m_CoinSpawnPoints.empty());
+    EXPECT_FALSE(grinder->CoinSpawnPoints().empty());
     ASSERT_NE(level->EndSlide.Get(), nullptr);
     EXPECT_NE(level->EndSlide->ExitPosition, nullptr);
 }

@@ -88,7 +88,7 @@ TEST_F(TurretTemplates, PooledBulletAndHitEffectCarryTheirComponents)
     EXPECT_EQ(bullet->GetComponent<Bullet>()->renderers.size(), 1u);
     vx::GameObject* hit = vx::PrefabLibrary::Current().Instantiate("PoolTemplates/HitVFX");
     ASSERT_NE(hit->GetComponent<HitParticle>(), nullptr);
-    EXPECT_EQ(hit->GetComponent<HitParticle>()->m_PoolType, TavroGamesSDKSlim::ePoolType::HitVFX);
+    EXPECT_EQ(hit->GetComponent<HitParticle>()->PoolType(), TavroGamesSDKSlim::ePoolType::HitVFX);
 }
 
 TEST_F(TurretTemplates, FiveLevelsRenderSideBySide)

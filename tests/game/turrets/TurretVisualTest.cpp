@@ -66,7 +66,7 @@ TEST_F(TurretFixture, HitEffectGoesBackToItsPoolWhenItsParticlesStop)
     emitter->SetPlayOnEnable(true);
     emitter->Settings().count = 4;
     emitter->Settings().lifetimeMin = emitter->Settings().lifetimeMax = 0.1f;
-    hit->AddComponent<HitParticle>()->m_PoolType = ePoolType::RevealSmokeVFX;
+    vx::FieldOf<ePoolType>(*hit->AddComponent<HitParticle>(), "m_PoolType") = ePoolType::RevealSmokeVFX;
     pools->PoolItemsDefinition.Set(ePoolType::RevealSmokeVFX, Single(hit, 1));
     pools->CreateTransformsForNewObjects();
 
