@@ -10,12 +10,11 @@
 //
 // A component asks for per-frame phases with SetUpdatePhases so that the world walks
 // only the components that do per-frame work.
-// Depends on: Object, Coroutine, ReferenceMap.
+// Depends on: Object, Coroutine.
 #pragma once
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
-#include "platform/core/ReferenceMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +25,7 @@ namespace vx
 {
 
 class GameObject;
+class ReferenceMap;
 class Transform;
 
 enum ePhase : std::uint8_t
