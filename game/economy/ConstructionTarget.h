@@ -72,8 +72,6 @@ public:
     ePoolType poolType = ePoolType::BurgerConstructionTarget;
     ePoolType UnlockingPoolType = ePoolType::Burger;
     vx::Handle<vx::GameObject> VFXOnComplete;
-    vx::Transform* m_OrderingSide = nullptr;
-    vx::Transform* m_Root = nullptr;
 
     ConstructionTarget();
 
@@ -118,6 +116,8 @@ public:
     const glm::vec3& TargetPosition() const { return targetPosition; }
 
 private:
+    vx::Transform* m_OrderingSide = nullptr;
+    vx::Transform* m_Root = nullptr;
     float m_ScaleMultiplier = 1.0f;
     void ActivateVoxel();
     void ConstructionCompleted();

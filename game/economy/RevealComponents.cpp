@@ -35,7 +35,13 @@ float PositiveNumber(vx::PrefabFields& io_Fields, const char* i_Key, float i_Def
 
 // The baked figure under a child "Root": voxels in fill order, hidden until built, one batch
 // per look, and the ordering side.
-void BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::FigureData& i_Data, float i_VoxelSize)
+struct RevealParts
+{
+    vx::Transform* root;
+    vx::Transform* orderingSide;
+};
+
+RevealParts BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::FigureData& i_Data, float i_VoxelSize)
 {
     vx::World& world = vx::World::Current();
     vx::RenderResources& resources = vx::RenderResources::Current();
@@ -73,8 +79,7 @@ void BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::FigureData& i_Da
     }
     vx::GameObject* sideObject = world.CreateTemplateChild("OrderingSide", voxelsRoot);
     sideObject->transform()->SetLocalPosition(i_Data.OrderingSide);
-    io_Figure.m_OrderingSide = sideObject->transform();
-    io_Figure.m_Root = model->transform();
+    return RevealParts{model->transform(), sideObject->transform()};
 }
 
 } // namespace
@@ -100,7 +105,9 @@ void ConstructionTarget::ReadExtras(vx::PrefabFields& io_Fields)
     if (!store.Exists(name))
         figureName.Fail("the resource name of baked figure data",
                         "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
-    BuildRevealVoxels(*this, vx::LoadFigureData(name), voxelSize);
+    const RevealParts parts = BuildRevealVoxels(*this, vx::LoadFigureData(name), voxelSize);
+    m_Root = parts.root;
+    m_OrderingSide = parts.orderingSide;
 }
 
 void RegisterRevealComponents()

@@ -10,7 +10,8 @@
 namespace Voxloop
 {
 
-void BuildFigureVoxels(Target& io_Target, const vx::FigureData& i_Data, const FigurePlacement& i_Placement)
+vx::Transform* BuildFigureVoxels(Target& io_Target, const vx::FigureData& i_Data,
+                                 const FigurePlacement& i_Placement)
 {
     vx::World& world = vx::World::Current();
     vx::GameObject* figure = io_Target.gameObject();
@@ -62,8 +63,8 @@ void BuildFigureVoxels(Target& io_Target, const vx::FigureData& i_Data, const Fi
     side->transform()->SetLocalPosition(i_Data.OrderingSide);
 
     io_Target.VoxelsRoot = root->transform();
-    io_Target.m_OrderingSide = side->transform();
     io_Target.Voxels = std::move(voxels);
+    return side->transform();
 }
 
 } // namespace Voxloop

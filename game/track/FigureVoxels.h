@@ -7,6 +7,11 @@
 
 #include <glm/vec3.hpp>
 
+namespace vx
+{
+class Transform;
+}
+
 namespace Voxloop
 {
 
@@ -25,7 +30,8 @@ struct FigurePlacement
 // Gives a figure template its voxels: a child "Voxels" (placed by i_Placement) holding one
 // object per voxel in the baked order, each with a Voxel whose neighbours point at the
 // others, plus one batch renderer per look; and a child "OrderingSide" at the baked
-// reference point. Sets VoxelsRoot, Voxels and m_OrderingSide.
-void BuildFigureVoxels(Target& io_Target, const vx::FigureData& i_Data, const FigurePlacement& i_Placement);
+// reference point. Sets VoxelsRoot and Voxels; returns the ordering side.
+vx::Transform* BuildFigureVoxels(Target& io_Target, const vx::FigureData& i_Data,
+                                 const FigurePlacement& i_Placement);
 
 } // namespace Voxloop

@@ -61,7 +61,6 @@ public:
     std::vector<Voxel*> Voxels;
     float VoxelScale = 1.0f;
     vx::Handle<TurretActivator> turretActivator;
-    vx::Transform* m_OrderingSide = nullptr;
 
     Target() { SetUpdatePhases(vx::k_PhaseNone); }
 
@@ -107,6 +106,7 @@ public:
     std::size_t LiveVoxelCount() const;
 
 private:
+    vx::Transform* m_OrderingSide = nullptr;
     vx::Handle<vx::SplineFollower> m_SplineFollower;
     TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Task SwitchLoopPart();

@@ -58,7 +58,7 @@ void Target::ReadExtras(vx::PrefabFields& io_Fields)
             .Fail("a positive number", io_Fields.Value().Child("voxelSize").Describe());
     io_Fields.Get("voxelsRotation", placement.rotation);
     io_Fields.Get("voxelsPosition", placement.position);
-    BuildFigureVoxels(*this, vx::LoadFigureData(name), placement);
+    m_OrderingSide = BuildFigureVoxels(*this, vx::LoadFigureData(name), placement);
 }
 
 void RegisterTrackComponents()

@@ -133,7 +133,7 @@ struct Scene
         figure->poolType = i_Kind;
         figure->UnlockingPoolType = i_Unlocking;
         vx::GameObject* model = world.CreateTemplateChild("Root", root);
-        figure->m_Root = model->transform();
+        vx::FieldOf<vx::Transform*>(*figure, "m_Root") = model->transform();
         for (int i = 0; i < i_Voxels; ++i)
         {
             vx::GameObject* v = world.CreateTemplateChild("Voxel " + std::to_string(i), model);
