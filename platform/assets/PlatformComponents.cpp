@@ -2,8 +2,10 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/FieldReader.h"
 #include "platform/assets/FigureData.h"
 #include "platform/assets/PrefabFields.h"
+#include "platform/core/FieldRemap.h"
 #include "platform/physics/TriggerProbe.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshRenderer.h"
@@ -165,19 +167,6 @@ void ReadTriggerVolume(GameObject& io_Object, PrefabFields& io_Fields)
     }
 }
 
-void ReadTriggerProbe(GameObject& io_Object, PrefabFields& io_Fields)
-{
-    auto* probe = io_Object.AddComponent<TriggerProbe>();
-    glm::vec3 center(0.0f);
-    io_Fields.Get("center", center);
-    probe->SetCenter(center);
-    float radius = probe->Radius();
-    io_Fields.Get("radius", radius);
-    if (radius < 0.0f)
-        io_Fields.Value().Child("radius").Fail("a radius of at least 0");
-    probe->SetRadius(radius);
-}
-
 // The built-in shapes a particle may take.
 MeshId ReadBuiltInMesh(PrefabFields& io_Fields, const char* i_Key)
 {
@@ -249,9 +238,11 @@ void RegisterPlatformComponents()
     ComponentRegistry::Register("MeshRenderer", &ReadMeshRenderer);
     ComponentRegistry::Register("SplineMesh", &ReadSplineMesh);
     ComponentRegistry::Register("TriggerVolume", &ReadTriggerVolume);
-    ComponentRegistry::Register("TriggerProbe", &ReadTriggerProbe);
+    RegisterComponent<TriggerProbe>("TriggerProbe");
     ComponentRegistry::Register("ParticleEmitter", &ReadParticleEmitter);
     ComponentRegistry::Register("VoxelModel", &ReadVoxelModel);
 }
+
+VX_COMPONENT_FIELDS(TriggerProbe)
 
 } // namespace vx
