@@ -176,7 +176,8 @@ struct CombatScene
         range->AddComponent<vx::TriggerVolume>()->SetBox(glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 1.0f));
         vx::FieldOf<vx::Transform*>(*turret, "m_Collider") = range->transform();
         for (std::size_t i = 0; i < GameConfig::Instance()->GamePlay.TurretLevels.size(); ++i)
-            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals").emplace_back(MakeVisual(center->transform()));
+            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals")
+                .emplace_back(MakeVisual(center->transform()));
         go->SetActive(true);
         turret->Activate();
         return turret;

@@ -32,7 +32,6 @@ public:
         v("m_Collider", m_Collider);
     }
 
-
     void Enable();
     void Disable();
     bool IsProbing() const { return IsActiveAndEnabled(); }

@@ -28,7 +28,6 @@ public:
 
     static constexpr float k_ReturnSeconds = 0.5f;
 
-
     void Awake() override;
 
     void Activate();

@@ -174,7 +174,8 @@ struct TurretFixture : ::testing::Test
         volume->SetBox(glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 1.0f));
         vx::FieldOf<vx::Transform*>(*turret, "m_Collider") = range->transform();
         for (std::size_t i = 0; i < GameConfig::Instance()->GamePlay.TurretLevels.size(); ++i)
-            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals").emplace_back(MakeVisual(center->transform(), static_cast<int>(i)));
+            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals")
+                .emplace_back(MakeVisual(center->transform(), static_cast<int>(i)));
         go->SetActive(true);
         if (i_Activate)
             turret->Activate();
