@@ -12,6 +12,7 @@
 #include "game/turrets/Turret.h"
 #include "game/turrets/TurretBarrel.h"
 #include "game/turrets/TurretVisual.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/TriggerProbe.h"
@@ -125,8 +126,8 @@ struct CombatScene
         vx::GameObject* p = world.CreateObject("Probe", go->transform());
         auto* probe = p->AddComponent<vx::TriggerProbe>();
         auto* activator = p->AddComponent<TurretActivator>();
-        activator->m_Collider.Reset(probe);
-        activator->m_Target.Reset(target);
+        vx::FieldOf<vx::Handle<vx::TriggerProbe>>(*activator, "m_Collider").Reset(probe);
+        vx::FieldOf<vx::Handle<Target>>(*activator, "m_Target").Reset(target);
         target->turretActivator.Reset(activator);
         go->SetActive(true);
         target->Setup(nullptr, nullptr, false);
@@ -145,19 +146,19 @@ struct CombatScene
             vx::GameObject* recoil = world.CreateObject("Recoil", go->transform());
             recoil->transform()->SetLocalPosition(glm::vec3(x, 0.5f, 0.1f));
             auto* tb = barrel->AddComponent<TurretBarrel>();
-            tb->m_RecoilPosition = recoil->transform();
-            visual->m_Barrels.emplace_back(tb);
+            vx::FieldOf<vx::Transform*>(*tb, "m_RecoilPosition") = recoil->transform();
+            vx::FieldOf<std::vector<vx::Handle<TurretBarrel>>>(*visual, "m_Barrels").emplace_back(tb);
             vx::GameObject* muzzle = world.CreateObject("Muzzle", go->transform());
             muzzle->AddComponent<vx::MeshRenderer>();
             world.CreateObject("BulletStart", muzzle->transform());
-            visual->m_Muzzles.emplace_back(muzzle);
+            vx::FieldOf<std::vector<vx::Handle<vx::GameObject>>>(*visual, "m_Muzzles").emplace_back(muzzle);
         }
         for (int i = 0; i < 3; ++i)
         {
             vx::GameObject* b = world.CreateObject("Bullet", go->transform());
             auto* bullet = b->AddComponent<Bullet>();
             bullet->renderers.emplace_back(b->AddComponent<vx::MeshRenderer>());
-            visual->m_Bullets.emplace_back(bullet);
+            vx::FieldOf<std::vector<vx::Handle<Bullet>>>(*visual, "m_Bullets").emplace_back(bullet);
         }
         return visual;
     }
@@ -170,12 +171,13 @@ struct CombatScene
         auto* turret = go->AddComponent<Turret>();
         vx::GameObject* center = world.CreateObject("Center", go->transform());
         center->transform()->SetLocalPosition(glm::vec3(0, 0.5f, 0));
-        turret->m_TurretRotationCenter = center->transform();
+        vx::FieldOf<vx::Transform*>(*turret, "m_TurretRotationCenter") = center->transform();
         vx::GameObject* range = world.CreateObject("Range", go->transform());
         range->AddComponent<vx::TriggerVolume>()->SetBox(glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 1.0f));
-        turret->m_Collider = range->transform();
+        vx::FieldOf<vx::Transform*>(*turret, "m_Collider") = range->transform();
         for (std::size_t i = 0; i < GameConfig::Instance()->GamePlay.TurretLevels.size(); ++i)
-            turret->m_TurretVisuals.emplace_back(MakeVisual(center->transform()));
+            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals")
+                .emplace_back(MakeVisual(center->transform()));
         go->SetActive(true);
         turret->Activate();
         return turret;
@@ -204,8 +206,8 @@ struct CombatScene
     {
         long n = 0;
         for (const Turret* t : turrets)
-            for (const auto& v : t->m_TurretVisuals)
-                for (const auto& b : v->m_Bullets)
+            for (const auto& v : t->TurretVisuals())
+                for (const auto& b : v->Bullets())
                     n += b->FlightCount();
         return n;
     }

@@ -22,26 +22,6 @@ using TavroGamesSDKSlim::PoolManager;
 
 ConstructionTarget::ConstructionTarget() = default;
 
-// Run-time state is not copied: a pooled copy starts empty.
-ConstructionTarget::ConstructionTarget(const ConstructionTarget& i_Other)
-    : ComponentT<ConstructionTarget, VoxelReceiver>(i_Other), Voxels(i_Other.Voxels),
-      poolType(i_Other.poolType), UnlockingPoolType(i_Other.UnlockingPoolType),
-      VFXOnComplete(i_Other.VFXOnComplete), m_OrderingSide(i_Other.m_OrderingSide),
-      m_ScaleMultiplier(i_Other.m_ScaleMultiplier), m_Root(i_Other.m_Root), m_Scale(i_Other.m_Scale),
-      m_Instances(i_Other.m_Instances)
-{
-}
-
-void ConstructionTarget::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.FixAll(Voxels);
-    i_Map.Fix(VFXOnComplete);
-    i_Map.Fix(m_OrderingSide);
-    i_Map.Fix(m_Root);
-    for (InstanceRef& ref : m_Instances)
-        i_Map.Fix(ref.batch);
-}
-
 void ConstructionTarget::OnEnable()
 {
     m_VFXCounter = 0;

@@ -7,6 +7,7 @@
 
 #include "game/track/VoxelReceiver.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -18,6 +19,7 @@
 
 namespace vx
 {
+class PrefabFields;
 class GameObject;
 class Transform;
 class VoxelBatchRenderer;
@@ -33,6 +35,24 @@ class VoxelDropper;
 class ConstructionTarget : public vx::ComponentT<ConstructionTarget, VoxelReceiver>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(ConstructionTarget&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("poolType", poolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames, vx::k_FieldRequired));
+        v("UnlockingPoolType", UnlockingPoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames));
+        v("Scale", m_Scale, vx::k_Positive);
+        v("m_ScaleMultiplier", m_ScaleMultiplier, vx::k_Positive);
+        v("VFXOnComplete", VFXOnComplete);
+        v("Voxels", Voxels, vx::k_Built);
+        v("m_OrderingSide", m_OrderingSide, vx::k_Built);
+        v("m_Root", m_Root, vx::k_Built);
+        v("m_Instances", m_Instances, vx::k_Built);
+    }
+    // What the template entry sets beyond the fields: the voxels built from baked data.
+    void ReadExtras(vx::PrefabFields& io_Fields);
+
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using ConstructedEvent = vx::StaticEvent<ConstructionTarget*>;
     using ExitEvent = vx::StaticEvent<>;
@@ -52,17 +72,12 @@ public:
     ePoolType poolType = ePoolType::BurgerConstructionTarget;
     ePoolType UnlockingPoolType = ePoolType::Burger;
     vx::Handle<vx::GameObject> VFXOnComplete;
-    vx::Transform* m_OrderingSide = nullptr;
-    float m_ScaleMultiplier = 1.0f;
-    vx::Transform* m_Root = nullptr;
 
     ConstructionTarget();
-    ConstructionTarget(const ConstructionTarget& i_Other);
 
     // ---- lifecycle ---------------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the reveal figure ---------------------------------------------------------------
     // The level that builds this figure (set before Setup); without one nothing is built.
@@ -101,6 +116,9 @@ public:
     const glm::vec3& TargetPosition() const { return targetPosition; }
 
 private:
+    vx::Transform* m_OrderingSide = nullptr;
+    vx::Transform* m_Root = nullptr;
+    float m_ScaleMultiplier = 1.0f;
     void ActivateVoxel();
     void ConstructionCompleted();
     void StartMoveOut();
@@ -112,6 +130,13 @@ private:
     {
         vx::Handle<vx::VoxelBatchRenderer> batch;
         std::uint32_t index = 0;
+
+        template <class V>
+        void Fields(V& v)
+        {
+            v("batch", batch);
+            v("index", index);
+        }
     };
 
     float m_Scale = 1.0f;

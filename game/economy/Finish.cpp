@@ -26,11 +26,6 @@ void Finish::OnDisable()
     LevelContext::OnNewLoopActivated.Remove<&Finish::HandleNewLoopActivated>(this);
 }
 
-void Finish::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_SplineFollower);
-}
-
 void Finish::HandleNewLoopActivated(LoopPart* i_LoopPart)
 {
     vx::SplineFollower* follower = m_SplineFollower.Get();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -20,14 +21,22 @@ class LoopPart;
 class Finish : public vx::ComponentT<Finish>
 {
 public:
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Finish&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_SplineFollower", m_SplineFollower);
+    }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void HandleNewLoopActivated(LoopPart* i_LoopPart);
+
+private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
 };
 
 } // namespace Voxloop

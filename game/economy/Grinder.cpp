@@ -31,17 +31,6 @@ void Grinder::OnDisable()
     VoxelDropper::OnVoxelRechedToCoinPoint.Remove<&Grinder::HandleVoxelReachedToCoinPoint>(this);
 }
 
-void Grinder::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.FixAll(FirstHitPoints);
-    i_Map.FixAll(TubePath);
-    i_Map.FixAll(EndPoints);
-    i_Map.Fix(ConstructionTargetCreationPosition);
-    i_Map.Fix(ConstructionTargetExitPosition);
-    i_Map.FixAll(m_CoinSpawnPoints);
-    i_Map.Fix(m_BottomCameraTarget);
-}
-
 void Grinder::SetOwningLevel(LevelContext* i_Level)
 {
     m_Level.Reset(i_Level);

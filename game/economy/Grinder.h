@@ -7,6 +7,7 @@
 
 #include "game/track/VoxelCatcher.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -28,6 +29,20 @@ class TubePathNode;
 class Grinder : public vx::ComponentT<Grinder, VoxelCatcher>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Grinder&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("FirstHitPoints", FirstHitPoints, vx::NonEmpty("a list of at least one landing point"));
+        v("EndPoints", EndPoints, vx::NonEmpty("a list of at least one tube entry"));
+        v("TubePath", TubePath, vx::NonEmpty("a list of at least one tube node"));
+        v("ConstructionTargetCreationPosition", ConstructionTargetCreationPosition);
+        v("ConstructionTargetExitPosition", ConstructionTargetExitPosition);
+        v("m_CoinSpawnPoints", m_CoinSpawnPoints);
+        v("m_BottomCameraTarget", m_BottomCameraTarget);
+    }
+
     static constexpr float k_MoveSeconds = 1.0f;
     static constexpr int k_EventsPerDecorativeCoin = 4;
 
@@ -37,13 +52,10 @@ public:
     std::vector<vx::Transform*> EndPoints;
     vx::Transform* ConstructionTargetCreationPosition = nullptr;
     vx::Transform* ConstructionTargetExitPosition = nullptr;
-    std::vector<vx::Transform*> m_CoinSpawnPoints;
-    vx::Transform* m_BottomCameraTarget = nullptr;
 
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- what the falling voxels read (VoxelCatcher) -----------------------------------
     const std::vector<vx::Transform*>& FirstLandingPoints() const override { return FirstHitPoints; }
@@ -60,9 +72,12 @@ public:
     float CoinCounter() const { return m_CoinCounter; }
     int CoinVFXCounter() const { return m_CoinVFXCounter; }
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
+    const std::vector<vx::Transform*>& CoinSpawnPoints() const { return m_CoinSpawnPoints; }
 
 private:
     vx::Handle<LevelContext> m_Level;
+    std::vector<vx::Transform*> m_CoinSpawnPoints;
+    vx::Transform* m_BottomCameraTarget = nullptr;
     float m_CoinCounter = 0.0f;
     int m_CoinVFXCounter = 0;
     glm::vec3 m_SpawnPosition{0.0f};

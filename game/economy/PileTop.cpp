@@ -16,13 +16,6 @@ void PileTop::OnEnable()
     m_ActivePieceCount = 0;
 }
 
-void PileTop::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_SplineFollower);
-    i_Map.FixAll(m_PiecesToBeActivated);
-    i_Map.FixAll(VFX);
-}
-
 void PileTop::SetPercent(float i_Percent)
 {
     if (vx::SplineFollower* follower = m_SplineFollower.Get())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <vector>
@@ -20,17 +21,24 @@ namespace Voxloop
 class PileTop : public vx::ComponentT<PileTop>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(PileTop&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_SplineFollower", m_SplineFollower);
+        v("m_PiecesToBeActivated", m_PiecesToBeActivated);
+        v("VFX", VFX);
+    }
+
     static constexpr float k_JumpRotateSeconds = 0.2f;
     static constexpr float k_JumpUpSeconds = 0.1f;
     static constexpr float k_JumpDownSeconds = 0.05f;
     static constexpr float k_JumpHeight = 0.2f;
 
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
-    std::vector<vx::Handle<vx::GameObject>> m_PiecesToBeActivated;
     std::vector<vx::Handle<vx::GameObject>> VFX;
 
     void OnEnable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void SetPercent(float i_Percent);
     void ActivateVFX();
@@ -38,6 +46,8 @@ public:
     int ActivePieceCount() const { return m_ActivePieceCount; }
 
 private:
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
+    std::vector<vx::Handle<vx::GameObject>> m_PiecesToBeActivated;
     int m_ActivePieceCount = 0;
 };
 

@@ -6,16 +6,15 @@
 #include "game/economy/Star.h"
 #include "game/track/Voxel.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/PrefabFields.h"
+#include "platform/assets/FieldReader.h"
+#include "platform/assets/FigureData.h"
+#include "platform/core/FieldRemap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/json/JsonDocument.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/VoxelBatchRenderer.h"
 #include "platform/spline/SplineFollower.h"
 
-#include <map>
 #include <string>
 
 namespace Voxloop
@@ -34,129 +33,68 @@ float PositiveNumber(vx::PrefabFields& io_Fields, const char* i_Key, float i_Def
     return value;
 }
 
-vx::MeshId ShapeMesh(const std::string& i_Shape)
+// The baked figure under a child "Root": voxels in fill order, hidden until built, one batch
+// per look, and the ordering side.
+struct RevealParts
 {
-    if (i_Shape == "Cube")
-        return vx::RenderResources::k_CubeMesh;
-    if (i_Shape == "Sphere")
-        return vx::RenderResources::k_SphereMesh;
-    return {};
-}
+    vx::Transform* root;
+    vx::Transform* orderingSide;
+};
 
-// Shared by name, so themes recolour reveal figures with every other voxel.
-vx::MaterialId SharedMaterial(const std::string& i_Name)
-{
-    vx::RenderResources& resources = vx::RenderResources::Current();
-    const vx::MaterialId found = resources.FindMaterial(i_Name);
-    return found ? found : resources.CreateMaterial(i_Name);
-}
-
-// The baked figure (tools/voxbake's format) under a child "Root": voxels in fill order, one
-// batch per shape and material, and the ordering side.
-void BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::JsonValue& i_Root, float i_VoxelSize)
+RevealParts BuildRevealVoxels(ConstructionTarget& io_Figure, const vx::FigureData& i_Data, float i_VoxelSize)
 {
     vx::World& world = vx::World::Current();
-    vx::JsonObject root(i_Root);
-    std::string format;
-    root.Need("format", format);
-    if (format != "voxloop.figure")
-        i_Root.Child("format").Fail("\"voxloop.figure\"", "\"" + format + "\"");
-    float bakedSize = 1.0f;
-    root.Need("voxelSize", bakedSize);
-    glm::vec3 side(0.0f);
-    root.Need("OrderingSide", side);
-
+    vx::RenderResources& resources = vx::RenderResources::Current();
     vx::GameObject* model = world.CreateTemplateChild("Root", io_Figure.gameObject());
     vx::GameObject* voxelsRoot = world.CreateTemplateChild("Voxels", model);
-    voxelsRoot->transform()->SetLocalScale(glm::vec3(i_VoxelSize / bakedSize));
+    voxelsRoot->transform()->SetLocalScale(glm::vec3(i_VoxelSize / i_Data.voxelSize));
 
-    struct Look
+    std::vector<vx::VoxelBatchRenderer*> batches;
+    for (const vx::FigureLook& look : i_Data.looks)
     {
-        vx::VoxelBatchRenderer* batch;
-        glm::vec4 color;
-    };
-    std::map<std::string, Look> looks;
-    std::map<std::string, vx::VoxelBatchRenderer*> batches;
-    const vx::JsonValue meshes = root.Required("meshes");
-    for (std::size_t i = 0; i < meshes.ArraySize(); ++i)
-    {
-        vx::JsonObject mesh(meshes.At(i));
-        std::string name, shape, material;
-        glm::vec4 color(1.0f);
-        mesh.Need("name", name);
-        mesh.Need("shape", shape);
-        mesh.Need("material", material);
-        mesh.Need("color", color);
-        if (!ShapeMesh(shape))
-            mesh.Value().Child("shape").Fail("\"Cube\" or \"Sphere\"", "\"" + shape + "\"");
-        vx::VoxelBatchRenderer*& batch = batches[shape + " " + material];
-        if (!batch)
-        {
-            batch = world.CreateTemplateChild("Batch " + shape + " " + material, voxelsRoot)
-                        ->AddComponent<vx::VoxelBatchRenderer>();
-            batch->SetMesh(ShapeMesh(shape));
-            batch->SetMaterial(SharedMaterial(material));
-            batch->SetVoxelSize(bakedSize);
-        }
-        looks[name] = Look{batch, color};
+        auto* batch = world.CreateTemplateChild("Batch " + look.shape + " " + look.material, voxelsRoot)
+                          ->AddComponent<vx::VoxelBatchRenderer>();
+        batch->SetMesh(resources.FindMesh(look.shape));
+        batch->SetMaterial(resources.SharedMaterial(look.material));
+        batch->SetVoxelSize(i_Data.voxelSize);
+        batch->Voxels().reserve(i_Data.voxels.size());
+        batches.push_back(batch);
     }
 
-    const vx::JsonValue voxels = root.Required("Voxels");
-    for (auto& [key, batch] : batches)
-        batch->Voxels().reserve(voxels.ArraySize());
-    for (std::size_t i = 0; i < voxels.ArraySize(); ++i)
+    // A reveal figure is never knocked apart: its voxels need no neighbours.
+    for (std::size_t i = 0; i < i_Data.voxels.size(); ++i)
     {
-        vx::JsonObject entry(voxels.At(i));
-        glm::vec3 position(0.0f);
-        std::string meshName;
-        bool outer = false;
-        float distance = 0.0f;
-        std::vector<int> neighbours;
-        entry.Need("position", position);
-        entry.Need("CurrentSharedMesh", meshName);
-        entry.Need("isInTheOuterShell", outer);
-        entry.Get("DistanceToSide", distance);
-        entry.Get("neighbours", neighbours); // a reveal figure is never knocked apart
-        auto look = looks.find(meshName);
-        if (look == looks.end())
-            entry.Value()
-                .Child("CurrentSharedMesh")
-                .Fail("the name of an entry of /meshes", "\"" + meshName + "\"");
+        const vx::FigureVoxelData& d = i_Data.voxels[i];
         vx::GameObject* object = world.CreateTemplateChild("Voxel " + std::to_string(i), voxelsRoot);
-        object->transform()->SetLocalPosition(position);
+        object->transform()->SetLocalPosition(d.position);
         auto* voxel = object->AddComponent<Voxel>();
-        voxel->isInTheOuterShell = outer;
-        voxel->DistanceToSide = distance;
-        voxel->CurrentSharedMesh.color = look->second.color;
-        vx::VoxelBatchRenderer* batch = look->second.batch;
+        voxel->isInTheOuterShell = d.isInTheOuterShell;
+        voxel->DistanceToSide = d.DistanceToSide;
+        voxel->CurrentSharedMesh.color = d.color;
+        vx::VoxelBatchRenderer* batch = batches[static_cast<std::size_t>(d.look)];
         const auto index = static_cast<std::uint32_t>(batch->Voxels().size());
-        // Hidden until built.
-        batch->Voxels().push_back(vx::VoxelInstance{position, 1.0f, look->second.color, false});
+        batch->Voxels().push_back(vx::VoxelInstance{d.position, 1.0f, d.color, false});
         io_Figure.Voxels.push_back(voxel);
         io_Figure.SetVoxelInstance(io_Figure.Voxels.size() - 1, batch, index);
     }
     vx::GameObject* sideObject = world.CreateTemplateChild("OrderingSide", voxelsRoot);
-    sideObject->transform()->SetLocalPosition(side);
-    io_Figure.m_OrderingSide = sideObject->transform();
-    io_Figure.m_Root = model->transform();
+    sideObject->transform()->SetLocalPosition(i_Data.OrderingSide);
+    return RevealParts{model->transform(), sideObject->transform()};
 }
 
-void ReadConstructionTarget(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
+} // namespace
+
+// A reveal figure is built from its baked voxels ("figure"), hidden until the grinder's
+// voxels arrive.
+void ConstructionTarget::ReadExtras(vx::PrefabFields& io_Fields)
 {
-    auto* figure = io_Object.AddComponent<ConstructionTarget>();
-    const vx::JsonValue kind = io_Fields.Required("poolType");
-    figure->poolType = static_cast<ePoolType>(kind.AsEnumIndex(TavroGamesSDKSlim::k_PoolTypeNames));
-    if (!TavroGamesSDKSlim::IsRevealFigure(figure->poolType))
+    const vx::JsonValue kind = io_Fields.Value().Child("poolType");
+    if (!TavroGamesSDKSlim::IsRevealFigure(poolType))
         kind.Fail("a reveal figure kind", kind.Describe());
     // A figure that unlocks nothing names a kind that is never locked: itself.
-    figure->UnlockingPoolType = figure->poolType;
-    if (const vx::JsonValue unlocking = io_Fields.Optional("UnlockingPoolType"))
-        figure->UnlockingPoolType =
-            static_cast<ePoolType>(unlocking.AsEnumIndex(TavroGamesSDKSlim::k_PoolTypeNames));
-    figure->SetScale(PositiveNumber(io_Fields, "Scale", 1.0f));
-    figure->m_ScaleMultiplier = PositiveNumber(io_Fields, "m_ScaleMultiplier", 1.0f);
+    if (!io_Fields.Value().Child("UnlockingPoolType"))
+        UnlockingPoolType = poolType;
     const float voxelSize = PositiveNumber(io_Fields, "voxelSize", 1.0f);
-    io_Fields.Ref("VFXOnComplete", figure->VFXOnComplete);
 
     const vx::JsonValue figureName = io_Fields.Required("figure");
     const std::string name = figureName.AsString();
@@ -167,39 +105,22 @@ void ReadConstructionTarget(vx::GameObject& io_Object, vx::PrefabFields& io_Fiel
     if (!store.Exists(name))
         figureName.Fail("the resource name of baked figure data",
                         "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
-    BuildRevealVoxels(*figure, store.Json(name).Root(), voxelSize);
+    const RevealParts parts = BuildRevealVoxels(*this, vx::LoadFigureData(name), voxelSize);
+    m_Root = parts.root;
+    m_OrderingSide = parts.orderingSide;
 }
-
-void ReadFinish(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* finish = io_Object.AddComponent<Finish>();
-    io_Fields.Ref("m_SplineFollower", finish->m_SplineFollower);
-}
-
-void ReadPileTop(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* pile = io_Object.AddComponent<PileTop>();
-    io_Fields.Ref("m_SplineFollower", pile->m_SplineFollower);
-    io_Fields.RefList("m_PiecesToBeActivated", pile->m_PiecesToBeActivated);
-    io_Fields.RefList("VFX", pile->VFX);
-}
-
-void ReadStar(vx::GameObject& io_Object, vx::PrefabFields& io_Fields)
-{
-    auto* star = io_Object.AddComponent<Star>();
-    io_Fields.Ref("m_DisabledStar", star->m_DisabledStar);
-    io_Fields.Ref("m_EnabledStar", star->m_EnabledStar);
-    io_Fields.Ref("m_VFX", star->m_VFX);
-}
-
-} // namespace
 
 void RegisterRevealComponents()
 {
-    vx::ComponentRegistry::Register("ConstructionTarget", &ReadConstructionTarget);
-    vx::ComponentRegistry::Register("Finish", &ReadFinish);
-    vx::ComponentRegistry::Register("PileTop", &ReadPileTop);
-    vx::ComponentRegistry::Register("Star", &ReadStar);
+    vx::RegisterComponent<ConstructionTarget>("ConstructionTarget");
+    vx::RegisterComponent<Finish>("Finish");
+    vx::RegisterComponent<PileTop>("PileTop");
+    vx::RegisterComponent<Star>("Star");
 }
+
+VX_COMPONENT_FIELDS(ConstructionTarget)
+VX_COMPONENT_FIELDS(Finish)
+VX_COMPONENT_FIELDS(PileTop)
+VX_COMPONENT_FIELDS(Star)
 
 } // namespace Voxloop

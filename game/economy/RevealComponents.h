@@ -1,19 +1,16 @@
-// Template readers for the reveal figures and the track-end and scene decorations, so their
-// templates ("RevealModels/<kind>") are data. The game's registration calls this.
-// Depends on: platform/assets (ComponentRegistry, PrefabFields), game/economy.
+// Registers the reveal figures and the track-end and scene decorations for templates
+// ("RevealModels/<kind>"): "ConstructionTarget", "Finish", "PileTop", "Star"; their fields are
+// each component's Fields list.
+// Depends on: platform/assets (FieldReader, FigureData), game/economy.
 #pragma once
 
 namespace Voxloop
 {
 
-// "ConstructionTarget": poolType (a reveal kind, required), UnlockingPoolType (a kind;
-// default: none that unlocks), figure (resource name of baked figure data, required: builds
-// the child "Root" with one voxel per baked voxel in fill order, their batches and the
-// "OrderingSide"), voxelSize (positive), Scale, m_ScaleMultiplier (positive numbers),
-// VFXOnComplete (object ref).
-// "Finish": m_SplineFollower (ref; default the follower on its own object).
-// "PileTop": m_SplineFollower, m_PiecesToBeActivated, VFX (refs).
-// "Star": m_DisabledStar, m_EnabledStar, m_VFX (refs).
+// Beyond its fields, a ConstructionTarget entry names "figure" (required, the resource name of
+// baked figure data: builds the child "Root" with one hidden voxel per baked voxel in fill
+// order, their batches and the "OrderingSide") and "voxelSize" (positive). Without
+// UnlockingPoolType it unlocks nothing (names its own kind).
 void RegisterRevealComponents();
 
 } // namespace Voxloop

@@ -19,13 +19,6 @@ void Show(const vx::Handle<vx::GameObject>& i_Object, bool i_Shown)
 }
 } // namespace
 
-void Star::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_DisabledStar);
-    i_Map.Fix(m_EnabledStar);
-    i_Map.Fix(m_VFX);
-}
-
 void Star::DisableStar()
 {
     Show(m_DisabledStar, true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -17,14 +18,23 @@ namespace Voxloop
 class Star : public vx::ComponentT<Star>
 {
 public:
-    vx::Handle<vx::GameObject> m_DisabledStar;
-    vx::Handle<vx::GameObject> m_EnabledStar;
-    vx::Handle<vx::GameObject> m_VFX;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Star&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_DisabledStar", m_DisabledStar);
+        v("m_EnabledStar", m_EnabledStar);
+        v("m_VFX", m_VFX);
+    }
 
     void DisableStar();
     void EnableStar();
+
+private:
+    vx::Handle<vx::GameObject> m_DisabledStar;
+    vx::Handle<vx::GameObject> m_EnabledStar;
+    vx::Handle<vx::GameObject> m_VFX;
 };
 
 } // namespace Voxloop

@@ -37,29 +37,6 @@ Level::Level()
     SetUpdatePhases(vx::k_PhaseFixedUpdate);
 }
 
-// Only the template's references are copied; a copy starts with the fresh-level state.
-Level::Level(const Level& i_Other)
-    : ComponentT<Level, LevelContext>(i_Other), StartingLoopPart(i_Other.StartingLoopPart),
-      TopCameraTarget(i_Other.TopCameraTarget), RightCameraTarget(i_Other.RightCameraTarget),
-      LeftCameraTarget(i_Other.LeftCameraTarget), BottomPosition(i_Other.BottomPosition),
-      TopPosition(i_Other.TopPosition), Grinder(i_Other.Grinder), m_StartingPoint(i_Other.m_StartingPoint),
-      EndSlide(i_Other.EndSlide), m_LoopPartsRoot(i_Other.m_LoopPartsRoot)
-{
-    SetUpdatePhases(vx::k_PhaseFixedUpdate);
-}
-
-void Level::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(StartingLoopPart);
-    i_Map.Fix(TopCameraTarget);
-    i_Map.Fix(RightCameraTarget);
-    i_Map.Fix(LeftCameraTarget);
-    i_Map.Fix(Grinder);
-    i_Map.Fix(m_StartingPoint);
-    i_Map.Fix(EndSlide);
-    i_Map.Fix(m_LoopPartsRoot);
-}
-
 // ---- event wiring --------------------------------------------------------------------------------
 
 void Level::OnEnable()

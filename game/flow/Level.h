@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -45,6 +46,23 @@ class VoxelReceiver;
 class Level : public vx::ComponentT<Level, LevelContext>, public UpgradableLevel
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Level&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_LoopPartsRoot", m_LoopPartsRoot, vx::Required("a reference to the parent of the loop segments"));
+        v("StartingLoopPart", StartingLoopPart);
+        v("m_StartingPoint", m_StartingPoint);
+        v("Grinder", Grinder);
+        v("EndSlide", EndSlide);
+        v("TopCameraTarget", TopCameraTarget);
+        v("RightCameraTarget", RightCameraTarget);
+        v("LeftCameraTarget", LeftCameraTarget);
+        v("BottomPosition", BottomPosition);
+        v("TopPosition", TopPosition);
+    }
+
     using ePoolType = TavroGamesSDKSlim::ePoolType;
     using LoopPartEvent = vx::StaticEvent<LoopPart*>;
     using LevelSignal = vx::StaticEvent<>;
@@ -82,13 +100,11 @@ public:
     std::map<ePoolType, int> TargetTypeCounts;
 
     Level();
-    Level(const Level& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- configuration -------------------------------------------------------------
     // Stores the configuration and sets the coins the player starts the level with.

@@ -8,12 +8,6 @@
 namespace Voxloop
 {
 
-void EndSlide::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(ExitPosition);
-    i_Map.Fix(m_SplineFollower);
-}
-
 void EndSlide::SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant)
 {
     (void)i_IsInstant;
@@ -34,6 +28,11 @@ void EndSlide::SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant)
                               })
                        .SetEase(vx::EaseType::Linear)
                        .SetTarget(this);
+}
+
+vx::SplineFollower* EndSlide::Follower() const
+{
+    return m_SplineFollower.Get();
 }
 
 } // namespace Voxloop

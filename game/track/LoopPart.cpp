@@ -22,19 +22,6 @@ void LoopPart::Awake()
         mesh->SetClipRange(0.0f, 0.0f);
 }
 
-void LoopPart::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(NextLoopPart);
-    i_Map.Fix(PreviousLoopPart);
-    i_Map.Fix(splineComputer);
-    i_Map.Fix(End);
-    i_Map.Fix(m_ModelsRoot);
-    i_Map.Fix(m_Start);
-    i_Map.Fix(m_SplineMesh);
-    i_Map.Fix(m_TurretsRoot);
-    i_Map.FixAll(m_Turrets);
-}
-
 void LoopPart::Activate(const std::string& i_ModelName)
 {
     if (m_SplineMesh.Get())

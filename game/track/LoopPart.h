@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -27,21 +28,32 @@ class TurretSpot;
 class LoopPart : public vx::ComponentT<LoopPart>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(LoopPart&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("NextLoopPart", NextLoopPart);
+        v("PreviousLoopPart", PreviousLoopPart);
+        v("splineComputer", splineComputer, vx::Required("a reference to the segment's SplineComputer"));
+        v("End", End);
+        v("m_ModelsRoot", m_ModelsRoot, vx::Required("a reference to the parent of the model variants"));
+        v("m_Start", m_Start);
+        v("IsLast", IsLast);
+        v("m_SplineMesh", m_SplineMesh);
+        v("m_TurretsRoot", m_TurretsRoot);
+        v("m_InitialTurrets", m_InitialTurrets, vx::k_AtLeastZero);
+    }
+
     // ---- template ------------------------------------------------------------------
     vx::Handle<LoopPart> NextLoopPart;
     vx::Handle<LoopPart> PreviousLoopPart;
     vx::Handle<vx::SplineComputer> splineComputer;
     vx::Transform* End = nullptr;
-    vx::Transform* m_ModelsRoot = nullptr;
-    vx::Transform* m_Start = nullptr;
     bool IsLast = false;
-    vx::Handle<vx::SplineMesh> m_SplineMesh;
-    vx::Transform* m_TurretsRoot = nullptr;
-    int m_InitialTurrets = 1;
 
     // ---- operations ----------------------------------------------------------------
     void Awake() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate(const std::string& i_ModelName);
     void Deactivate();
@@ -52,6 +64,10 @@ public:
     bool IsActive() const { return m_IsActive; }
     // The level the segment belongs to, handed on to its turrets as they are collected.
     void SetOwningLevel(LevelContext* i_Level);
+    // The parent of the segment's decorative model variants.
+    vx::Transform* ModelsRoot() const { return m_ModelsRoot; }
+    // The parent of the segment's turret spots.
+    vx::Transform* TurretsRoot() const { return m_TurretsRoot; }
 
     TurretSpot* FindEmptyTurretSpot() const;
     bool IsThereAnEmptyTurretSpot() const;
@@ -67,6 +83,11 @@ public:
     float TubeGrowth() const { return m_TubeGrowth; }
 
 private:
+    vx::Transform* m_Start = nullptr;
+    vx::Transform* m_TurretsRoot = nullptr;
+    int m_InitialTurrets = 1;
+    vx::Handle<vx::SplineMesh> m_SplineMesh;
+    vx::Transform* m_ModelsRoot = nullptr;
     void SetTubeGrowth(float i_Value);
     vx::Task GrowTube();
 

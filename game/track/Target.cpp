@@ -24,14 +24,6 @@ using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::GameManagerBase;
 using TavroGamesSDKSlim::PoolManager;
 
-Target::Target(const Target& i_Other)
-    : ComponentT<Target>(i_Other), VoxelsRoot(i_Other.VoxelsRoot), TurretTarget(i_Other.TurretTarget),
-      Voxels(i_Other.Voxels), VoxelScale(i_Other.VoxelScale), m_SplineFollower(i_Other.m_SplineFollower),
-      m_PoolType(i_Other.m_PoolType), turretActivator(i_Other.turretActivator),
-      m_OrderingSide(i_Other.m_OrderingSide)
-{
-    // Run-time state (tweens, the switch routine, the cursors) is never copied.
-}
 
 // ---- lifecycle -----------------------------------------------------------------------------------
 
@@ -72,16 +64,6 @@ void Target::OnDisable()
         follower->OnEndReached.Remove<&Target::OnTargetReachedEnd>(this);
     // The switch routine stops with the component; the probe it left off comes back on at Setup.
     m_IsSwitching = false;
-}
-
-void Target::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(VoxelsRoot);
-    i_Map.Fix(TurretTarget);
-    i_Map.FixAll(Voxels);
-    i_Map.Fix(m_SplineFollower);
-    i_Map.Fix(turretActivator);
-    i_Map.Fix(m_OrderingSide);
 }
 
 // ---- placing and moving --------------------------------------------------------------------------

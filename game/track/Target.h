@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
@@ -18,6 +19,7 @@
 
 namespace vx
 {
+class PrefabFields;
 class SplineFollower;
 class Transform;
 } // namespace vx
@@ -33,6 +35,23 @@ class Voxel;
 class Target : public vx::ComponentT<Target>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Target&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_PoolType", m_PoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames, vx::k_FieldRequired));
+        v("VoxelsRoot", VoxelsRoot);
+        v("m_OrderingSide", m_OrderingSide);
+        v("Voxels", Voxels, vx::k_Built);
+        v("TurretTarget", TurretTarget);
+        v("VoxelScale", VoxelScale, vx::k_Positive);
+        v("m_SplineFollower", m_SplineFollower);
+        v("turretActivator", turretActivator);
+    }
+    // What the template entry sets beyond the fields: the voxels built from baked data.
+    void ReadExtras(vx::PrefabFields& io_Fields);
+
     using TargetEvent = vx::StaticEvent<Target*>;
     inline static TargetEvent TargetReachedEndEvent;
     inline static TargetEvent TargetDestroyedEvent;
@@ -43,19 +62,14 @@ public:
     // The figure's voxels in their fixed order: index 0 nearest to the ordering side.
     std::vector<Voxel*> Voxels;
     float VoxelScale = 1.0f;
-    vx::Handle<vx::SplineFollower> m_SplineFollower;
-    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Handle<TurretActivator> turretActivator;
-    vx::Transform* m_OrderingSide = nullptr;
 
     Target() { SetUpdatePhases(vx::k_PhaseNone); }
-    Target(const Target& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- operations ----------------------------------------------------------------
     // i_Level is the level that spawned the figure (none for a figure placed by hand).
@@ -86,6 +100,7 @@ public:
     LoopPart* CurrentLoopPart() const;
     LevelContext* OwningLevel() const;
     bool IsMoving() const { return m_IsMoving; }
+    TavroGamesSDKSlim::ePoolType PoolType() const { return m_PoolType; }
     bool IsSwitchingLoopPart() const { return m_IsSwitching; }
     int ClosestVoxelIndex() const { return m_ClosestVoxelIndex; }
     int ClosestVoxelIndexOppositeSide() const { return m_ClosestVoxelIndexOppositeSide; }
@@ -96,6 +111,9 @@ public:
     std::size_t LiveVoxelCount() const;
 
 private:
+    vx::Transform* m_OrderingSide = nullptr;
+    vx::Handle<vx::SplineFollower> m_SplineFollower;
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::Burger;
     vx::Task SwitchLoopPart();
     void CollectVoxels();
     void ReleaseKindCount();

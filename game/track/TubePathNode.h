@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 namespace Voxloop
 {
@@ -11,6 +12,15 @@ namespace Voxloop
 class TubePathNode : public vx::ComponentT<TubePathNode>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TubePathNode&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("DurationToNextTube", DurationToNextTube, vx::k_AtLeastZero);
+        v("isCoinGiver", isCoinGiver);
+    }
+
     // Seconds of the hop to the next node, before scaling and randomising.
     float DurationToNextTube = 0.25f;
     bool isCoinGiver = false;

@@ -11,12 +11,6 @@
 namespace Voxloop
 {
 
-void TurretActivator::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_Target);
-    i_Map.Fix(m_Collider);
-}
-
 void TurretActivator::Awake()
 {
     if (!m_Collider)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace vx
@@ -23,10 +24,14 @@ class TurretSpot;
 class TurretActivator : public vx::ComponentT<TurretActivator>
 {
 public:
-    // The figure the probe belongs to (else the nearest Target on this object or above).
-    vx::Handle<Target> m_Target;
-    // The probe's trigger body (else the one on this object).
-    vx::Handle<vx::TriggerProbe> m_Collider;
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TurretActivator&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_Target", m_Target);
+        v("m_Collider", m_Collider);
+    }
 
     void Enable();
     void Disable();
@@ -35,7 +40,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void HandleTriggerEnter(vx::TriggerVolume* i_Volume);
     void HandleTriggerExit(vx::TriggerVolume* i_Volume);
@@ -44,6 +48,10 @@ public:
     static TurretSpot* FindTurret(vx::TriggerVolume* i_Volume);
 
 private:
+    // The figure the probe belongs to (else the nearest Target on this object or above).
+    vx::Handle<Target> m_Target;
+    // The probe's trigger body (else the one on this object).
+    vx::Handle<vx::TriggerProbe> m_Collider;
     Target* OwnTarget() const;
 };
 

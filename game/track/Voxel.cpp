@@ -15,13 +15,6 @@ namespace Voxloop
 using TavroGamesSDKSlim::ePoolType;
 using TavroGamesSDKSlim::PoolManager;
 
-void Voxel::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_Parent);
-    i_Map.FixAll(neighbours);
-    i_Map.Fix(m_Batch);
-}
-
 void Voxel::SetBatch(vx::VoxelBatchRenderer* i_Batch, std::uint32_t i_Index)
 {
     m_Batch = i_Batch;

@@ -5,6 +5,7 @@
 
 #include "game/track/VoxelMesh.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,6 +25,20 @@ class Target;
 class Voxel : public vx::ComponentT<Voxel>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Voxel&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("isInTheOuterShell", isInTheOuterShell);
+        v("DistanceToSide", DistanceToSide);
+        v("color", CurrentSharedMesh.color);
+        v("neighbours", neighbours);
+        v("m_Parent", m_Parent, vx::k_Built);
+        v("m_Batch", m_Batch, vx::k_Built);
+        v("m_BatchIndex", m_BatchIndex, vx::k_Built);
+    }
+
     // Local scale of the hit effect.
     static constexpr glm::vec3 VFXScale{0.3f, 0.3f, 0.3f};
 
@@ -35,8 +50,6 @@ public:
     bool isDead = false;
     float DistanceToSide = 0.0f;
     VoxelMesh CurrentSharedMesh;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // Knocks the voxel off. Turrets call it with i_IsHitByPlayer true, the negated forward of
     // their aiming part, their level's neighbour count and their effect flag.

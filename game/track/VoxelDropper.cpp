@@ -20,12 +20,6 @@ using TavroGamesSDKSlim::PoolManager;
 
 VoxelDropper::VoxelDropper() = default;
 
-VoxelDropper::VoxelDropper(const VoxelDropper& i_Other)
-    : ComponentT<VoxelDropper>(i_Other), m_MeshFilter(i_Other.m_MeshFilter), scale(i_Other.scale),
-      m_Mesh(i_Other.m_Mesh), m_OriginalMesh(i_Other.m_OriginalMesh), m_OriginalScale(i_Other.m_OriginalScale)
-{
-}
-
 void VoxelDropper::Awake()
 {
     // The look it was made with is the renderer's tint.
@@ -33,11 +27,6 @@ void VoxelDropper::Awake()
         m_Mesh.color = renderer->Color();
     m_OriginalMesh = m_Mesh;
     m_OriginalScale = glm::vec3(1.0f);
-}
-
-void VoxelDropper::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_MeshFilter);
 }
 
 void VoxelDropper::ShowMesh(const VoxelMesh& i_Mesh)

@@ -7,6 +7,7 @@
 #include "game/track/VoxelMesh.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -26,6 +27,14 @@ class VoxelCatcher;
 class VoxelDropper : public vx::ComponentT<VoxelDropper>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(VoxelDropper&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_MeshFilter", m_MeshFilter);
+    }
+
     using VoxelDropEvent = vx::StaticEvent<VoxelDropper*>;
     using VoxelReachEvent = vx::StaticEvent<>;
     inline static VoxelDropEvent OnVoxelDroppedIntoTheGrinder;
@@ -38,13 +47,8 @@ public:
     static constexpr float k_ConstructionFlightSeconds = 0.5f;
 
     VoxelDropper();
-    VoxelDropper(const VoxelDropper& i_Other);
-
-    // The renderer that shows the falling cube in the look of the voxel it stands for.
-    vx::Handle<vx::MeshRenderer> m_MeshFilter;
 
     void Awake() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // i_Level is the level of the figure the voxel fell from; without one it goes straight back.
     void Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_Level);
@@ -71,6 +75,8 @@ public:
     float duration = 0.0f;
 
 private:
+    // The renderer that shows the falling cube in the look of the voxel it stands for.
+    vx::Handle<vx::MeshRenderer> m_MeshFilter;
     void ShowMesh(const VoxelMesh& i_Mesh);
     void JumpToEndPoint();
     void OnHopEnded();

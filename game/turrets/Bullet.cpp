@@ -9,11 +9,6 @@
 namespace Voxloop
 {
 
-void Bullet::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.FixAll(renderers);
-}
-
 //   t = 0        placed at the muzzle, facing the voxel, scale 0; the flight starts
 //   t = 0.01     (real time) growth to 0.75 over 0.2 s; at its end scale 0 at once
 //   t = 0.125    arrival; shrink to 0 over 0.2 s

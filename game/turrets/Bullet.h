@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,14 @@ namespace Voxloop
 class Bullet : public vx::ComponentT<Bullet>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Bullet&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("renderers", renderers);
+    }
+
     static constexpr float k_GrowDelaySeconds = 0.01f;
     static constexpr float k_GrowSeconds = 0.2f;
     static constexpr float k_GrowScale = 0.75f;
@@ -32,8 +41,6 @@ public:
 
     // Every part tinted with the bullet colour.
     std::vector<vx::Handle<vx::MeshRenderer>> renderers;
-
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate(const glm::vec3& i_StartingPosition, const glm::vec3& i_TargetPosition,
                   const glm::quat& i_StartingRotation, const glm::vec4& i_BulletColor);

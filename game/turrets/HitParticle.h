@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "sdk/core/PoolType.h"
 
 namespace vx
@@ -17,11 +18,22 @@ namespace Voxloop
 class HitParticle : public vx::ComponentT<HitParticle>
 {
 public:
-    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(HitParticle&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_PoolType", m_PoolType, vx::Enum(TavroGamesSDKSlim::k_PoolTypeNames));
+    }
 
     void OnEnable() override;
     void OnDisable() override;
     void OnParticleSystemStopped(vx::ParticleEmitter* i_Emitter);
+    // The pool it goes back to when its burst ends.
+    TavroGamesSDKSlim::ePoolType PoolType() const { return m_PoolType; }
+
+private:
+    TavroGamesSDKSlim::ePoolType m_PoolType = TavroGamesSDKSlim::ePoolType::HitVFX;
 };
 
 } // namespace Voxloop

@@ -65,24 +65,6 @@ Turret::Turret()
     m_Targets.reserve(k_ReservedTargets);
 }
 
-Turret::Turret(const Turret& i_Other)
-    : vx::ComponentT<Turret, TurretSpot>(i_Other), m_TurretRotationCenter(i_Other.m_TurretRotationCenter),
-      m_Collider(i_Other.m_Collider), m_IsOppositeSide(i_Other.m_IsOppositeSide),
-      m_TurretVisuals(i_Other.m_TurretVisuals), m_UpdateParticles(i_Other.m_UpdateParticles)
-{
-    // Run-time state starts afresh in the copy.
-    SetUpdatePhases(vx::k_PhaseUpdate | vx::k_PhaseFixedUpdate);
-    m_Targets.reserve(k_ReservedTargets);
-}
-
-void Turret::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_TurretRotationCenter);
-    i_Map.Fix(m_Collider);
-    i_Map.FixAll(m_TurretVisuals);
-    i_Map.Fix(m_UpdateParticles);
-}
-
 // ---- lifecycle --------------------------------------------------------------------------
 
 void Turret::Awake()

@@ -8,6 +8,7 @@
 
 #include "game/track/TurretSpot.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,19 +34,25 @@ class Voxel;
 class Turret : public vx::ComponentT<Turret, TurretSpot>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(Turret&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_TurretRotationCenter", m_TurretRotationCenter);
+        v("m_Collider", m_Collider);
+        v("m_IsOppositeSide", m_IsOppositeSide);
+        v("m_TurretVisuals", m_TurretVisuals);
+        v("m_UpdateParticles", m_UpdateParticles);
+    }
+
     using TurretSignal = vx::StaticEvent<>;
     // Raised by Activate before the turret counts as active.
     inline static TurretSignal TurretActivatedEvent;
 
     // ---- scene-set ---------------------------------------------------------------------
-    vx::Transform* m_TurretRotationCenter = nullptr;
-    vx::Transform* m_Collider = nullptr;
-    bool m_IsOppositeSide = false;
-    std::vector<vx::Handle<TurretVisual>> m_TurretVisuals;
-    vx::Handle<vx::GameObject> m_UpdateParticles;
 
     Turret();
-    Turret(const Turret& i_Other);
 
     // ---- lifecycle -----------------------------------------------------------------------
     void Awake() override;
@@ -53,7 +60,6 @@ public:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     // ---- the spot ------------------------------------------------------------------------
     bool IsActive() const override { return m_IsActive; }
@@ -87,11 +93,20 @@ public:
     const glm::vec4& BulletColor() const { return m_BulletColor; }
     const glm::vec3& AimPosition() const { return m_AimPosition; }
     const glm::quat& OriginalRotation() const { return m_OriginalRotation; }
+    vx::Transform* TurretRotationCenter() const { return m_TurretRotationCenter; }
+    // The range volume's transform (its scale is the range).
+    vx::Transform* Collider() const { return m_Collider; }
+    const std::vector<vx::Handle<TurretVisual>>& TurretVisuals() const { return m_TurretVisuals; }
 
     // The owning level's fire-rate power-up divisor (1 without a level or power-up).
     float CurrentFireRatePowerUpValue() const;
 
 private:
+    vx::Transform* m_TurretRotationCenter = nullptr;
+    vx::Transform* m_Collider = nullptr;
+    std::vector<vx::Handle<TurretVisual>> m_TurretVisuals;
+    bool m_IsOppositeSide = false;
+    vx::Handle<vx::GameObject> m_UpdateParticles;
     Voxel* FindClosestVoxel();
     void LockOntoTarget();
     void CompleteLockOn();

@@ -7,11 +7,6 @@
 namespace Voxloop
 {
 
-void TurretBarrel::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.Fix(m_RecoilPosition);
-}
-
 void TurretBarrel::Awake()
 {
     m_NormalPosition = transform()->LocalPosition();

@@ -16,14 +16,6 @@ namespace Voxloop
 
 using TavroGamesSDKSlim::GameConfig;
 
-void TurretVisual::RemapReferences(const vx::ReferenceMap& i_Map)
-{
-    i_Map.FixAll(m_Muzzles);
-    i_Map.FixAll(m_Barrels);
-    i_Map.FixAll(m_ActivationRenderers);
-    i_Map.FixAll(m_Bullets);
-}
-
 void TurretVisual::Awake()
 {
     for (auto& muzzle : m_Muzzles)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/vec3.hpp>
@@ -29,6 +30,17 @@ class TurretBarrel;
 class TurretVisual : public vx::ComponentT<TurretVisual>
 {
 public:
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TurretVisual&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("m_Muzzles", m_Muzzles);
+        v("m_Barrels", m_Barrels);
+        v("m_ActivationRenderers", m_ActivationRenderers);
+        v("m_Bullets", m_Bullets);
+    }
+
     // The squash of every shot.
     static constexpr glm::vec3 FireScale{0.95f, 0.95f, 0.95f};
     static constexpr float k_FireRecoverSeconds = 0.01f;
@@ -37,15 +49,9 @@ public:
     static constexpr float k_ActivationElasticity = 5.0f;
 
     // ---- scene-set ---------------------------------------------------------------------
-    // Muzzle-flash objects, one per barrel; each one's first child is the bullet start.
-    std::vector<vx::Handle<vx::GameObject>> m_Muzzles;
-    std::vector<vx::Handle<TurretBarrel>> m_Barrels;
-    std::vector<vx::Handle<vx::MeshRenderer>> m_ActivationRenderers;
-    std::vector<vx::Handle<Bullet>> m_Bullets;
 
     void Awake() override;
     void OnEnable() override;
-    void RemapReferences(const vx::ReferenceMap& i_Map) override;
 
     void Activate();
     void Fire(const glm::vec3& i_TargetPosition, const glm::vec4& i_BulletColor);
@@ -54,8 +60,16 @@ public:
     int CurrentMuzzle() const { return m_CurrentMuzzle; }
     int CurrentBullet() const { return m_CurrentBullet; }
     vx::Transform* BulletStart() const { return m_BulletStart; }
+    const std::vector<vx::Handle<vx::GameObject>>& Muzzles() const { return m_Muzzles; }
+    const std::vector<vx::Handle<TurretBarrel>>& Barrels() const { return m_Barrels; }
+    const std::vector<vx::Handle<Bullet>>& Bullets() const { return m_Bullets; }
 
 private:
+    // Muzzle-flash objects, one per barrel; each one's first child is the bullet start.
+    std::vector<vx::Handle<vx::GameObject>> m_Muzzles;
+    std::vector<vx::Handle<TurretBarrel>> m_Barrels;
+    std::vector<vx::Handle<Bullet>> m_Bullets;
+    std::vector<vx::Handle<vx::MeshRenderer>> m_ActivationRenderers;
     int m_CurrentMuzzle = 0;
     int m_CurrentBullet = 0;
     vx::Transform* m_BulletStart = nullptr;

@@ -1,7 +1,9 @@
 // Template readers for the engine's own components (splines, their followers and tubes,
-// mesh renderers), so that level templates carry their paths and looks as data.
+// mesh renderers, trigger bodies, particle emitters, baked voxel models), so that templates
+// carry their paths, bodies and looks as data.
 // Called by ComponentRegistry on first use.
-// Depends on: platform/assets/ComponentRegistry, platform/spline, platform/render.
+// Depends on: platform/assets (ComponentRegistry, FigureData), platform/spline, platform/render,
+// platform/physics.
 #pragma once
 
 namespace vx
@@ -17,6 +19,14 @@ namespace vx
 //                   "material" (a shared material's name, made on first use), "color"
 //   SplineMesh:     "spline" ({"ref": path}; default the SplineComputer of its own object),
 //                   "radius" (> 0), "sides" (>= 3), "rings" (>= 1), "color", "material"
+//   TriggerVolume:  "shape" ("Box" (default) | "Sphere"), "center", "size" (box edges >= 0),
+//                   "radius" (sphere, >= 0)
+//   TriggerProbe:   "center", "radius" (>= 0)
+//   ParticleEmitter: "count" (>= 0), "speedMin", "speedMax", "lifetimeMin", "lifetimeMax",
+//                   "colorStart", "colorEnd", "sizeStart", "sizeEnd", "spreadAngle", "gravity",
+//                   "mesh" ("Cube" | "Quad" | "Sphere"), "playOnEnable", "unscaledTime"
+//   VoxelModel:     a VoxelBatchRenderer drawing the baked model "model" (required,
+//                   "figures/Turrets/TurretHead0"), "voxelSize" (> 0), "material" (shared, by name)
 void RegisterPlatformComponents();
 
 } // namespace vx

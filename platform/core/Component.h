@@ -16,13 +16,16 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace vx
 {
 
 class GameObject;
+class ReferenceMap;
 class Transform;
 
 enum ePhase : std::uint8_t
@@ -65,7 +68,7 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // After a hierarchy was copied, lets the copy point its handles at the copied objects
     // instead of the template's.
-    virtual void RemapReferences(const class ReferenceMap& i_Map) { (void)i_Map; }
+    virtual void RemapReferences(const ReferenceMap& i_Map) { (void)i_Map; }
 
     // Coroutines run on this component and stop when it is disabled or destroyed.
     CoroutineId StartCoroutine(Task i_Task);
@@ -76,6 +79,12 @@ public:
 
 protected:
     void SetUpdatePhases(std::uint8_t i_Phases) { m_Phases = i_Phases; }
+    // What a copy takes over from its source before its declared fields are copied.
+    void CopyComponentState(const Component& i_Source)
+    {
+        m_Phases = i_Source.m_Phases;
+        m_Enabled = i_Source.m_Enabled;
+    }
 
 private:
     friend class World;
@@ -89,7 +98,53 @@ private:
     bool m_Registered = false;    // in the world's update lists
 };
 
-// CRTP helper: gives a component its Clone through its copy constructor.
+// The addresses of a component's declared fields, in declaration order, so that a copy can
+// take them over one by one (FieldCopier). Fixed capacity: copying allocates nothing extra.
+class FieldAddresses
+{
+public:
+    static constexpr std::size_t k_MaxFields = 48;
+
+    template <class T, class... Spec>
+    void operator()(const char*, T& i_Field, const Spec&...)
+    {
+        if (m_Count == k_MaxFields)
+            std::abort(); // a field list longer than k_MaxFields: raise the constant
+        m_Items[m_Count++] = &i_Field;
+    }
+    const void* At(std::size_t i_Index) const { return m_Items[i_Index]; }
+
+private:
+    const void* m_Items[k_MaxFields] = {};
+    std::size_t m_Count = 0;
+};
+
+class FieldCopier
+{
+public:
+    explicit FieldCopier(const FieldAddresses& i_Source) : m_Source(i_Source) {}
+
+    template <class T, class... Spec>
+    void operator()(const char*, T& o_Field, const Spec&...)
+    {
+        o_Field = *static_cast<const T*>(m_Source.At(m_Next++));
+    }
+
+private:
+    const FieldAddresses& m_Source;
+    std::size_t m_Next = 0;
+};
+
+template <class T>
+concept HasFields = requires(T& i_Component, FieldAddresses& i_Visitor)
+{
+    i_Component.Fields(i_Visitor);
+};
+
+// CRTP helper: gives a component its Clone and its RemapReferences. A component with a field
+// list (Fields.h) is copied as a fresh object that takes over the listed fields, so run-time
+// state starts afresh, and those fields are re-pointed into the copy; any other component is
+// copied through its copy constructor.
 template <class Derived, class Base = Component>
 class ComponentT : public Base
 {
@@ -97,7 +152,25 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override
     {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        if constexpr (HasFields<Derived>)
+        {
+            auto copy = std::make_unique<Derived>();
+            copy->CopyComponentState(*this);
+            FieldAddresses source;
+            // Visiting only takes addresses; the source is not changed.
+            const_cast<Derived&>(static_cast<const Derived&>(*this)).Fields(source);
+            FieldCopier copier(source);
+            copy->Fields(copier);
+            return copy;
+        }
+        else
+            return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    void RemapReferences(const ReferenceMap& i_Map) override
+    {
+        if constexpr (HasFields<Derived>)
+            RemapFields(static_cast<Derived&>(*this), i_Map); // found by ADL, see FieldRemap.h
+        Base::RemapReferences(i_Map);
     }
 };
 

@@ -17,13 +17,6 @@ TriggerProbe::TriggerProbe()
     m_Contacts.reserve(k_ReservedContacts);
 }
 
-TriggerProbe::TriggerProbe(const TriggerProbe& i_Other)
-    : ComponentT<TriggerProbe>(i_Other), m_Center(i_Other.m_Center), m_Radius(i_Other.m_Radius)
-{
-    // The copy starts outside everything and with no listeners: they belong to the original.
-    m_Contacts.reserve(k_ReservedContacts);
-}
-
 bool TriggerProbe::IsInside(const TriggerVolume* i_Volume) const
 {
     for (const auto& c : m_Contacts)

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 #include <glm/vec3.hpp>
@@ -22,7 +23,15 @@ class TriggerProbe final : public ComponentT<TriggerProbe>
 {
 public:
     TriggerProbe();
-    TriggerProbe(const TriggerProbe& i_Other);
+
+    // Set from the template (see platform/core/Fields.h).
+    friend void RemapFields(TriggerProbe&, const ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        v("center", m_Center);
+        v("radius", m_Radius, k_AtLeastZero);
+    }
 
     // Local offset of the sphere's centre and its radius in world units.
     const glm::vec3& Center() const { return m_Center; }

@@ -158,6 +158,12 @@ MaterialId RenderResources::FindMaterial(std::string_view i_Name) const
     return {};
 }
 
+MaterialId RenderResources::SharedMaterial(std::string_view i_Name)
+{
+    const MaterialId found = FindMaterial(i_Name);
+    return found ? found : CreateMaterial(std::string(i_Name));
+}
+
 // ---- textures -----------------------------------------------------------------------
 
 TextureId RenderResources::CreateTexture(std::string i_Name, TextureData i_Data, std::string* o_Error)

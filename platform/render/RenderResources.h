@@ -50,6 +50,7 @@ public:
     void DestroyMesh(MeshId i_Id);
     const MeshData* Mesh(MeshId i_Id) const;
     std::uint64_t MeshRevision(MeshId i_Id) const;
+    // By name: the built-ins are "Cube", "Quad" and "Sphere"; empty when nothing has that name.
     MeshId FindMesh(std::string_view i_Name) const;
     std::uint32_t MeshSlotCount() const { return static_cast<std::uint32_t>(m_Meshes.size()); }
 
@@ -62,6 +63,9 @@ public:
     const vx::Material* Material(MaterialId i_Id) const;
     // First material of that name (shared materials are looked up by name by themes).
     MaterialId FindMaterial(std::string_view i_Name) const;
+    // The shared material of that name, made (lit white) by the first asset that names it, so
+    // that a theme's recolouring by name reaches every object that uses it.
+    MaterialId SharedMaterial(std::string_view i_Name);
     std::uint32_t MaterialSlotCount() const { return static_cast<std::uint32_t>(m_Materials.size()); }
 
     // ---- textures -----------------------------------------------------------------

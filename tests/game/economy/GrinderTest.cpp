@@ -3,6 +3,7 @@
 #include "game/economy/Coin.h"
 #include "game/economy/Grinder.h"
 #include "game/track/VoxelDropper.h"
+#include "platform/core/Fields.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 
@@ -96,7 +97,8 @@ TEST(GrinderCoins, DecorativeCoinPopsOnEveryFourthEventAtASpawnPoint)
     {
         vx::GameObject* spot = scene.world.CreateObject("Spot", scene.grinder->transform());
         spot->transform()->SetLocalPosition(p);
-        scene.grinder->m_CoinSpawnPoints.push_back(spot->transform());
+        vx::FieldOf<std::vector<vx::Transform*>>(*scene.grinder, "m_CoinSpawnPoints")
+            .push_back(spot->transform());
     }
 
     std::vector<std::size_t> handedOut;

@@ -36,7 +36,7 @@ TEST_F(LevelLoopScenario, SixSegmentsWithTwoInitialStartThreeActiveAndBuyThreeMo
     EXPECT_EQ(level->CurrentLoopLevel, 1);
     // Only the model variant the configuration names is shown.
     const std::string& model = level->GetLevelConfig()->LoopModelName;
-    for (const vx::Transform* child : parts[0]->m_ModelsRoot->Children())
+    for (const vx::Transform* child : parts[0]->ModelsRoot()->Children())
         EXPECT_EQ(child->gameObject()->ActiveSelf(), child->gameObject()->Name() == model);
 
     std::vector<LoopPart*> announced;
@@ -67,8 +67,8 @@ TEST_F(LevelLoopScenario, SixSegmentsWithTwoInitialStartThreeActiveAndBuyThreeMo
         EXPECT_NEAR(at.y, added->End->Position().y, 1e-3f);
         EXPECT_NEAR(at.x, grinderStart.x, 1e-4f);
         EXPECT_NEAR(at.z, grinderStart.z, 1e-4f);
-        EXPECT_EQ(slide->m_SplineFollower->GetSpline(), added->splineComputer.Get());
-        EXPECT_NEAR(slide->m_SplineFollower->Fraction(), 1.0f, 1e-3f);
+        EXPECT_EQ(slide->Follower()->GetSpline(), added->splineComputer.Get());
+        EXPECT_NEAR(slide->Follower()->Fraction(), 1.0f, 1e-3f);
         // The new segment's tube has grown to full length within the second.
         EXPECT_FLOAT_EQ(added->TubeGrowth(), 1.0f);
     }
@@ -108,7 +108,7 @@ TEST_F(LevelLoopScenario, InitialCountsOutsideTheTemplateStillBuildATrack)
         ASSERT_NE(level->LastLoopPart(), nullptr);
         EXPECT_EQ(level->LastLoopPart(), level->LoopParts()[static_cast<std::size_t>(c.active - 1)].Get());
         EXPECT_TRUE(level->LastLoopPart()->IsLast);
-        EXPECT_EQ(level->EndSlide->m_SplineFollower->GetSpline(), level->LastLoopPart()->splineComputer.Get())
+        EXPECT_EQ(level->EndSlide->Follower()->GetSpline(), level->LastLoopPart()->splineComputer.Get())
             << "figures leave from the end of the track";
         EXPECT_EQ(level->CurrentLoopLevel, 1);
         EXPECT_EQ(level->TargetTypeCounts.size(), 1u);

@@ -121,7 +121,7 @@ TEST_F(LevelSpawnScenario, LockedKindIsNeverCreatedUntilUnlocked)
     EXPECT_GE(level->TargetTypeCounts[ePoolType::Burger], 4);
     EXPECT_EQ(level->TargetTypeCounts[ePoolType::Coffee], 0);
     for (const auto& target : level->LiveTargets())
-        EXPECT_EQ(target->m_PoolType, ePoolType::Burger);
+        EXPECT_EQ(target->PoolType(), ePoolType::Burger);
 
     vx::PrefsService::Current().SetInt("Coffee", 0);
     Step(60 * 15);

@@ -12,6 +12,7 @@
 #include "game/track/LoopPart.h"
 #include "game/track/TurretSpot.h"
 #include "game/track/Voxel.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "sdk/core/GameConfig.h"
@@ -116,8 +117,8 @@ struct Scene
                     world.CreateObject("Turret " + std::to_string(s), spots->transform())
                         ->AddComponent<FakeTurret>());
             LoopPart* part = go->AddComponent<LoopPart>();
-            part->m_TurretsRoot = spots->transform();
-            part->m_InitialTurrets = 0;
+            vx::FieldOf<vx::Transform*>(*part, "m_TurretsRoot") = spots->transform();
+            vx::FieldOf<int>(*part, "m_InitialTurrets") = 0;
             parts.push_back(part);
         }
     }
@@ -132,7 +133,7 @@ struct Scene
         figure->poolType = i_Kind;
         figure->UnlockingPoolType = i_Unlocking;
         vx::GameObject* model = world.CreateTemplateChild("Root", root);
-        figure->m_Root = model->transform();
+        vx::FieldOf<vx::Transform*>(*figure, "m_Root") = model->transform();
         for (int i = 0; i < i_Voxels; ++i)
         {
             vx::GameObject* v = world.CreateTemplateChild("Voxel " + std::to_string(i), model);

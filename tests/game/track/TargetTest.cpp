@@ -1,4 +1,5 @@
 #include "TrackFixture.h"
+#include "platform/core/Fields.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(TargetSpeed, SetSpeedAppliesTheMinimum)
     g.MinimumVoxelTargetSpeed = 2.0f;
     Target* figure = MakeFigure(world, {"0", {}});
     auto* follower = figure->gameObject()->AddComponent<vx::SplineFollower>();
-    figure->m_SplineFollower.Reset(follower);
+    vx::FieldOf<vx::Handle<vx::SplineFollower>>(*figure, "m_SplineFollower").Reset(follower);
     figure->SetSpeed(1.0f);
     EXPECT_FLOAT_EQ(figure->FollowSpeed(), 2.0f);
     figure->SetSpeed(7.0f);

@@ -8,12 +8,12 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
-#include "game/track/FigureData.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"
 #include "game/track/TubePathNode.h"
 #include "game/track/Voxel.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/FigureData.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -87,19 +87,19 @@ TEST_F(ShippedTemplates, DefaultLevelIsOneContinuousTrackWindingDownWithSpotsOnB
             EXPECT_LT(glm::distance(SplineEnd(part), SplineStart(parts[i + 1])), 1e-3f);
         }
 
-        ASSERT_NE(part->m_ModelsRoot, nullptr);
+        ASSERT_NE(part->ModelsRoot(), nullptr);
         std::set<std::string> variants;
-        for (const vx::Transform* child : part->m_ModelsRoot->Children())
+        for (const vx::Transform* child : part->ModelsRoot()->Children())
             variants.insert(child->gameObject()->Name());
         for (const std::string& name : modelNames)
             EXPECT_TRUE(variants.count(name)) << "no model variant \"" << name << "\"";
 
         // Spots stand on both sides of the straight run (in front of and behind it).
-        ASSERT_NE(part->m_TurretsRoot, nullptr);
+        ASSERT_NE(part->TurretsRoot(), nullptr);
         const float runZ = SplineStart(part).z;
         int front = 0;
         int back = 0;
-        for (const vx::Transform* spot : part->m_TurretsRoot->Children())
+        for (const vx::Transform* spot : part->TurretsRoot()->Children())
             (spot->Position().z > runZ ? front : back) += 1;
         EXPECT_GE(front, 1);
         EXPECT_GE(back, 1);
@@ -123,7 +123,7 @@ TEST_F(ShippedTemplates, DefaultLevelIsOneContinuousTrackWindingDownWithSpotsOnB
     EXPECT_EQ(coinNodes, 1);
     EXPECT_NE(grinder->ConstructionTargetCreationPosition, nullptr);
     EXPECT_NE(grinder->ConstructionTargetExitPosition, nullptr);
-    EXPECT_FALSE(grinder->m_CoinSpawnPoints.empty());
+    EXPECT_FALSE(grinder->CoinSpawnPoints().empty());
     ASSERT_NE(level->EndSlide.Get(), nullptr);
     EXPECT_NE(level->EndSlide->ExitPosition, nullptr);
 }
@@ -136,11 +136,11 @@ TEST_F(ShippedTemplates, FiguresCarryTheirBakedVoxelsInOrderWithNeighboursAndOne
     {
         const std::string name = TavroGamesSDKSlim::ToString(kind);
         SCOPED_TRACE(name);
-        const FigureData data = LoadFigureData("figures/" + name);
+        const vx::FigureData data = vx::LoadFigureData("figures/" + name);
         vx::GameObject* object = vx::PrefabLibrary::Current().Instantiate("PoolTemplates/" + name);
         Target* figure = object->GetComponent<Target>();
         ASSERT_NE(figure, nullptr);
-        EXPECT_EQ(figure->m_PoolType, kind);
+        EXPECT_EQ(figure->PoolType(), kind);
         ASSERT_EQ(figure->Voxels.size(), data.voxels.size());
         for (std::size_t i = 0; i < data.voxels.size(); ++i)
         {
@@ -160,7 +160,7 @@ TEST_F(ShippedTemplates, FiguresCarryTheirBakedVoxelsInOrderWithNeighboursAndOne
         // Set up on the track, only the shell is shown, and the batch draws just that.
         figure->Setup(nullptr, nullptr, false);
         std::size_t shell = 0;
-        for (const FigureVoxelData& d : data.voxels)
+        for (const vx::FigureVoxelData& d : data.voxels)
             shell += d.isInTheOuterShell ? 1 : 0;
         EXPECT_EQ(batches[0]->VisibleCount(), shell);
         figure->Voxels.back()->Show(false);
@@ -175,8 +175,8 @@ std::string FigureError(const std::string& i_Json)
     try
     {
         const vx::JsonDocument doc = vx::JsonDocument::Parse(i_Json, "figures/Bad.json");
-        FigureData data;
-        ReadFigureData(doc.Root(), data);
+        vx::FigureData data;
+        vx::ReadFigureData(doc.Root(), data);
     }
     catch (const vx::AssetError& e)
     {

@@ -10,6 +10,7 @@
 #include "game/turrets/Turret.h"
 #include "game/turrets/TurretBarrel.h"
 #include "game/turrets/TurretVisual.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/TriggerProbe.h"
@@ -110,8 +111,8 @@ struct TurretFixture : ::testing::Test
             auto* probe = p->AddComponent<vx::TriggerProbe>();
             probe->SetRadius(0.1f);
             auto* activator = p->AddComponent<TurretActivator>();
-            activator->m_Collider.Reset(probe);
-            activator->m_Target.Reset(target);
+            vx::FieldOf<vx::Handle<vx::TriggerProbe>>(*activator, "m_Collider").Reset(probe);
+            vx::FieldOf<vx::Handle<Target>>(*activator, "m_Target").Reset(target);
             target->turretActivator.Reset(activator);
         }
         go->SetActive(true);
@@ -139,20 +140,20 @@ struct TurretFixture : ::testing::Test
             vx::GameObject* recoil = world.CreateObject("Recoil" + std::to_string(b), go->transform());
             recoil->transform()->SetLocalPosition(glm::vec3(x, 0.5f, 0.1f));
             auto* tb = barrel->AddComponent<TurretBarrel>();
-            tb->m_RecoilPosition = recoil->transform();
-            visual->m_Barrels.emplace_back(tb);
+            vx::FieldOf<vx::Transform*>(*tb, "m_RecoilPosition") = recoil->transform();
+            vx::FieldOf<std::vector<vx::Handle<TurretBarrel>>>(*visual, "m_Barrels").emplace_back(tb);
 
             vx::GameObject* muzzle = world.CreateObject("Muzzle" + std::to_string(b), go->transform());
             muzzle->transform()->SetLocalPosition(glm::vec3(x, 0.5f, 0.8f));
             world.CreateObject("BulletStart", muzzle->transform());
-            visual->m_Muzzles.emplace_back(muzzle);
+            vx::FieldOf<std::vector<vx::Handle<vx::GameObject>>>(*visual, "m_Muzzles").emplace_back(muzzle);
         }
         for (int i = 0; i < 3; ++i)
         {
             vx::GameObject* b = world.CreateObject("Bullet" + std::to_string(i), go->transform());
             auto* bullet = b->AddComponent<Bullet>();
             bullet->renderers.emplace_back(b->AddComponent<vx::MeshRenderer>());
-            visual->m_Bullets.emplace_back(bullet);
+            vx::FieldOf<std::vector<vx::Handle<Bullet>>>(*visual, "m_Bullets").emplace_back(bullet);
         }
         return visual;
     }
@@ -167,13 +168,14 @@ struct TurretFixture : ::testing::Test
         vx::GameObject* center = world.CreateObject("Center", go->transform());
         center->transform()->SetLocalPosition(glm::vec3(0, 0.5f, 0));
         center->transform()->SetLocalEuler(glm::vec3(0, 180, 0));
-        turret->m_TurretRotationCenter = center->transform();
+        vx::FieldOf<vx::Transform*>(*turret, "m_TurretRotationCenter") = center->transform();
         vx::GameObject* range = world.CreateObject("Range", go->transform());
         auto* volume = range->AddComponent<vx::TriggerVolume>();
         volume->SetBox(glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 1.0f));
-        turret->m_Collider = range->transform();
+        vx::FieldOf<vx::Transform*>(*turret, "m_Collider") = range->transform();
         for (std::size_t i = 0; i < GameConfig::Instance()->GamePlay.TurretLevels.size(); ++i)
-            turret->m_TurretVisuals.emplace_back(MakeVisual(center->transform(), static_cast<int>(i)));
+            vx::FieldOf<std::vector<vx::Handle<TurretVisual>>>(*turret, "m_TurretVisuals")
+                .emplace_back(MakeVisual(center->transform(), static_cast<int>(i)));
         go->SetActive(true);
         if (i_Activate)
             turret->Activate();

@@ -31,11 +31,12 @@ struct TurretSpots : TurretFixture
             vx::GameObject* seg = world.CreateObject("Segment_" + std::to_string(p), root->transform());
             seg->SetActive(false);
             auto* part = seg->AddComponent<LoopPart>();
-            part->m_InitialTurrets = 0;
+            vx::FieldOf<int>(*part, "m_InitialTurrets") = 0;
             part->End = world.CreateObject("End", seg->transform())->transform();
-            part->m_Start = world.CreateObject("Start", seg->transform())->transform();
+            vx::FieldOf<vx::Transform*>(*part, "m_Start") =
+                world.CreateObject("Start", seg->transform())->transform();
             vx::GameObject* turrets = world.CreateObject("Turrets", seg->transform());
-            part->m_TurretsRoot = turrets->transform();
+            vx::FieldOf<vx::Transform*>(*part, "m_TurretsRoot") = turrets->transform();
             seg->SetActive(true);
             spots.emplace_back();
             // Spots stand shown and switched off, as in a level template.
@@ -141,7 +142,7 @@ TEST_F(TurretFixture, SizeFactorIsAppliedToTheAuthoredScaleWhateverTheEnableCoun
         turret->Deactivate();
         turret->Activate();
     }
-    EXPECT_FLOAT_EQ(turret->m_TurretRotationCenter->LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(turret->TurretRotationCenter()->LocalScale().x, 1.5f);
 }
 
 } // namespace

@@ -53,31 +53,31 @@ TEST_F(TurretTemplates, EveryTurretLevelHasItsOwnVisualWithMuzzlesAndBarrels)
         vx::GameObject* go = vx::PrefabLibrary::Current().Instantiate(name);
         auto* turret = go->GetComponent<Turret>();
         ASSERT_NE(turret, nullptr) << name;
-        ASSERT_GE(turret->m_TurretVisuals.size(), levels) << name;
+        ASSERT_GE(turret->TurretVisuals().size(), levels) << name;
         std::set<std::size_t> voxelCounts;
-        for (std::size_t i = 0; i < turret->m_TurretVisuals.size(); ++i)
+        for (std::size_t i = 0; i < turret->TurretVisuals().size(); ++i)
         {
-            TurretVisual* v = turret->m_TurretVisuals[i].Get();
+            TurretVisual* v = turret->TurretVisuals()[i].Get();
             ASSERT_NE(v, nullptr);
             EXPECT_EQ(v->gameObject()->ActiveSelf(), i == 0) << "only level 0 shows at first";
-            ASSERT_FALSE(v->m_Muzzles.empty());
-            EXPECT_GE(v->m_Barrels.size(), v->m_Muzzles.size());
-            EXPECT_FALSE(v->m_Bullets.empty());
-            for (auto& m : v->m_Muzzles)
+            ASSERT_FALSE(v->Muzzles().empty());
+            EXPECT_GE(v->Barrels().size(), v->Muzzles().size());
+            EXPECT_FALSE(v->Bullets().empty());
+            for (auto& m : v->Muzzles())
                 EXPECT_GT(m->transform()->ChildCount(), 0u) << "a muzzle's first child is the bullet start";
             std::vector<vx::VoxelBatchRenderer*> batches;
             v->gameObject()->GetComponentsInChildren(batches, true);
             std::size_t voxels = 0;
             for (auto* b : batches)
                 voxels += b->VisibleCount();
-            voxelCounts.insert(voxels + 1000 * v->m_Muzzles.size());
+            voxelCounts.insert(voxels + 1000 * v->Muzzles().size());
         }
-        EXPECT_EQ(voxelCounts.size(), turret->m_TurretVisuals.size()) << "every level looks different";
+        EXPECT_EQ(voxelCounts.size(), turret->TurretVisuals().size()) << "every level looks different";
         // The range takes the configured range across, not in height.
         const float range = GameConfig::Instance()->GamePlay.TurretRange;
-        EXPECT_FLOAT_EQ(turret->m_Collider->LocalScale().x, range);
-        EXPECT_FLOAT_EQ(turret->m_Collider->LocalScale().y, 1.0f);
-        EXPECT_NE(turret->m_Collider->gameObject()->GetComponent<vx::TriggerVolume>(), nullptr);
+        EXPECT_FLOAT_EQ(turret->Collider()->LocalScale().x, range);
+        EXPECT_FLOAT_EQ(turret->Collider()->LocalScale().y, 1.0f);
+        EXPECT_NE(turret->Collider()->gameObject()->GetComponent<vx::TriggerVolume>(), nullptr);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(TurretTemplates, PooledBulletAndHitEffectCarryTheirComponents)
     EXPECT_EQ(bullet->GetComponent<Bullet>()->renderers.size(), 1u);
     vx::GameObject* hit = vx::PrefabLibrary::Current().Instantiate("PoolTemplates/HitVFX");
     ASSERT_NE(hit->GetComponent<HitParticle>(), nullptr);
-    EXPECT_EQ(hit->GetComponent<HitParticle>()->m_PoolType, TavroGamesSDKSlim::ePoolType::HitVFX);
+    EXPECT_EQ(hit->GetComponent<HitParticle>()->PoolType(), TavroGamesSDKSlim::ePoolType::HitVFX);
 }
 
 TEST_F(TurretTemplates, FiveLevelsRenderSideBySide)

@@ -233,13 +233,13 @@ TEST_F(TurretFixture, UpgradeStepsThroughTheLevelsAndStopsAtTheLast)
     }
     Frames(10);
     for (int i = 0; i < count; ++i)
-        EXPECT_EQ(turret->m_TurretVisuals[i]->gameObject()->ActiveSelf(), i == count - 1) << "visual " << i;
+        EXPECT_EQ(turret->TurretVisuals()[i]->gameObject()->ActiveSelf(), i == count - 1) << "visual " << i;
 
     // At the last level: no change, no animation.
     turret->Upgrade();
     EXPECT_EQ(turret->Level(), count - 1);
-    EXPECT_TRUE(turret->m_TurretVisuals[count - 1]->gameObject()->ActiveSelf());
-    EXPECT_FLOAT_EQ(turret->m_TurretVisuals[count - 1]->transform()->LocalScale().x, 1.0f);
+    EXPECT_TRUE(turret->TurretVisuals()[count - 1]->gameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(turret->TurretVisuals()[count - 1]->transform()->LocalScale().x, 1.0f);
     EXPECT_EQ(activations, 0);
 
     // Switching it off and on again starts over at level 0 with no figures.

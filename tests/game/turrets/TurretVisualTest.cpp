@@ -16,34 +16,34 @@ namespace
 TEST_F(TurretFixture, MuzzlesAlternateAndEachBulletLeavesFromTheMuzzleThatFlashed)
 {
     Turret* turret = MakeTurret(glm::vec3(0.0f));
-    TurretVisual* visual = turret->m_TurretVisuals[0].Get();
+    TurretVisual* visual = turret->TurretVisuals()[0].Get();
     const glm::vec3 target(0.0f, 0.5f, -3.0f);
     Frames(30); // the appearance punch is over
     for (int shot = 0; shot < 4; ++shot)
     {
         const int muzzle = shot % 2;
         visual->Fire(target, glm::vec4(1.0f));
-        EXPECT_EQ(visual->BulletStart(), visual->m_Muzzles[muzzle]->transform()->Child(0)) << "shot " << shot;
-        Bullet* bullet = visual->m_Bullets[static_cast<std::size_t>(shot % 3)].Get();
+        EXPECT_EQ(visual->BulletStart(), visual->Muzzles()[muzzle]->transform()->Child(0)) << "shot " << shot;
+        Bullet* bullet = visual->Bullets()[static_cast<std::size_t>(shot % 3)].Get();
         const glm::vec3 start = visual->BulletStart()->Position();
         const glm::vec3 at = bullet->transform()->Position();
         EXPECT_NEAR(at.x, start.x, 1e-4f);
         EXPECT_NEAR(at.z, start.z, 1e-4f);
-        EXPECT_EQ(visual->m_Muzzles[muzzle]->transform()->LocalScale(), glm::vec3(1.0f));
+        EXPECT_EQ(visual->Muzzles()[muzzle]->transform()->LocalScale(), glm::vec3(1.0f));
         // The barrel jumped to its recoil point.
-        const glm::vec3 recoil = visual->m_Barrels[muzzle]->m_RecoilPosition->Position();
-        EXPECT_NEAR(glm::distance(visual->m_Barrels[muzzle]->transform()->Position(), recoil), 0.0f, 1e-4f);
+        const glm::vec3 recoil = visual->Barrels()[muzzle]->RecoilPosition()->Position();
+        EXPECT_NEAR(glm::distance(visual->Barrels()[muzzle]->transform()->Position(), recoil), 0.0f, 1e-4f);
         world.Frame(k_Frame);
     }
-    EXPECT_EQ(visual->m_Bullets[0]->FlightCount(), 2) << "the fourth shot restarts the first bullet";
+    EXPECT_EQ(visual->Bullets()[0]->FlightCount(), 2) << "the fourth shot restarts the first bullet";
 
     // Left alone, a bullet reaches the voxel, shrinks to 0 and stays shown; the barrel is back.
     Frames(40);
-    Bullet* last = visual->m_Bullets[0].Get();
+    Bullet* last = visual->Bullets()[0].Get();
     EXPECT_NEAR(glm::distance(last->transform()->Position(), target), 0.0f, 1e-4f);
     EXPECT_EQ(last->transform()->LocalScale(), glm::vec3(0.0f));
     EXPECT_TRUE(last->gameObject()->ActiveSelf());
-    EXPECT_EQ(visual->m_Barrels[0]->transform()->LocalPosition(), visual->m_Barrels[0]->NormalPosition());
+    EXPECT_EQ(visual->Barrels()[0]->transform()->LocalPosition(), visual->Barrels()[0]->NormalPosition());
 }
 
 TEST_F(TurretFixture, TapMarkerShownDuringAPauseStillGoesAfterHalfASecond)
@@ -66,7 +66,7 @@ TEST_F(TurretFixture, HitEffectGoesBackToItsPoolWhenItsParticlesStop)
     emitter->SetPlayOnEnable(true);
     emitter->Settings().count = 4;
     emitter->Settings().lifetimeMin = emitter->Settings().lifetimeMax = 0.1f;
-    hit->AddComponent<HitParticle>()->m_PoolType = ePoolType::RevealSmokeVFX;
+    vx::FieldOf<ePoolType>(*hit->AddComponent<HitParticle>(), "m_PoolType") = ePoolType::RevealSmokeVFX;
     pools->PoolItemsDefinition.Set(ePoolType::RevealSmokeVFX, Single(hit, 1));
     pools->CreateTransformsForNewObjects();
 
