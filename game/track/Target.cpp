@@ -24,7 +24,6 @@ using TavroGamesSDKSlim::GameConfig;
 using TavroGamesSDKSlim::GameManagerBase;
 using TavroGamesSDKSlim::PoolManager;
 
-
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void Target::Awake()
