@@ -10,8 +10,8 @@
 // the step; figure objects on the track for the frame), in_tube (falling voxels handed out),
 // allocs_per_frame (operator new calls per frame after warm-up, expected 0; a pool's list or
 // the coroutine frame pool reaching a new high-water mark shows as a rare one-off).
-#include "app/lib/GameScene.h"
-#include "app/lib/Startup.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Startup.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"

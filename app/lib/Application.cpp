@@ -1,9 +1,9 @@
 #include "app/lib/Application.h"
 
 #include "app/lib/Autoplay.h"
-#include "app/lib/GameScene.h"
+#include "game/flow/GameScene.h"
 #include "app/lib/RunReport.h"
-#include "app/lib/Startup.h"
+#include "game/flow/Startup.h"
 #include "app/lib/WindowPlayer.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/FrameLimiter.h"

@@ -2,8 +2,8 @@
 // test can "relaunch" the game by building a new world over the same folder.
 #pragma once
 
-#include "app/lib/GameScene.h"
-#include "app/lib/Startup.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Startup.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsService.h"

@@ -5,7 +5,7 @@
 // write out exactly as its template (references re-pointed into the copy).
 // Regenerate after an intended content change: VOXLOOP_UPDATE_GOLDEN=1 tests_game
 // --gtest_filter='ShippedTemplateDump*'
-#include "app/lib/Startup.h"
+#include "game/flow/Startup.h"
 #include "game/economy/Coin.h"
 #include "game/economy/ConstructionTarget.h"
 #include "game/economy/Finish.h"

@@ -2,7 +2,7 @@
 // them, checked for what play relies on: one continuous track down the screen, turret spots
 // on both sides, every model variant the level configurations name, a grinder a falling voxel
 // can get through, and figures that match their baked data.
-#include "app/lib/Startup.h"
+#include "game/flow/Startup.h"
 #include "game/economy/Grinder.h"
 #include "game/flow/GameComponents.h"
 #include "game/flow/Level.h"

@@ -1,4 +1,4 @@
-#include "app/lib/GameScene.h"
+#include "game/flow/GameScene.h"
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"

@@ -1,4 +1,4 @@
-#include "app/lib/Startup.h"
+#include "game/flow/Startup.h"
 
 #include "game/flow/ConfigurationCheck.h"
 #include "game/flow/GameComponents.h"

@@ -1,6 +1,6 @@
 // Builds the game scene: the managers' objects under one registry root, the level area and
 // the camera. The same scene serves windowed and headless runs.
-// Depends on: platform/core, sdk, game.
+// Depends on: platform/core, platform/render, sdk, game/flow.
 #pragma once
 
 namespace vx
