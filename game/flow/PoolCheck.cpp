@@ -55,7 +55,8 @@ void RequirePoolTemplates(std::string_view i_ResourceName,
         const vx::JsonValue entry = pools.Child("valueData").At(index);
         if (config->UseList)
             entry.Child("TemplateList").Fail("at least one template resource name" + why, "no template");
-        entry.Child("Template").Fail("the resource name of a template" + why, "null");
+        const vx::JsonValue field = entry.Child("Template");
+        field.Fail("the resource name of a template" + why, field ? field.Describe() : "no Template field");
     }
 }
 
