@@ -8,8 +8,7 @@
 // Benchmarks: one fixed step of the level (speeds of all figures composed with the
 // slow-down running) and one whole frame. Counters: figures (the level's counted figures for
 // the step; figure objects on the track for the frame), in_tube (falling voxels handed out),
-// allocs_per_frame (operator new calls per frame after warm-up, expected 0; a pool's list or
-// the coroutine frame pool reaching a new high-water mark shows as a rare one-off).
+// allocs_per_frame (operator new calls per frame after warm-up, expected 0).
 #include "game/flow/GameScene.h"
 #include "game/flow/Startup.h"
 #include "game/flow/GameManager.h"
@@ -182,9 +181,11 @@ void BM_TrackFixedStep(benchmark::State& io_State)
         scene.FixedStep();
         ++steps;
     }
+    // Taken before the counters are set: their map's nodes are allocations too.
+    const long news = bench::NewCount() - news0;
     io_State.counters["figures"] = static_cast<double>(scene.level()->LiveTargets().size());
-    io_State.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(bench::NewCount() - news0) / static_cast<double>(steps ? steps : 1));
+    io_State.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(news) / static_cast<double>(steps ? steps : 1));
 }
 BENCHMARK(BM_TrackFixedStep)->Unit(benchmark::kMicrosecond);
 
@@ -203,11 +204,12 @@ void BM_TrackBusyFrame(benchmark::State& io_State)
         figures += static_cast<double>(scene.OnTrack());
         inTube += static_cast<double>(scene.InTube());
     }
+    // Taken before the counters are set: their map's nodes are allocations too.
+    const long news = bench::NewCount() - news0;
     const double n = static_cast<double>(frames ? frames : 1);
     io_State.counters["figures"] = figures / n;
     io_State.counters["in_tube"] = inTube / n;
-    io_State.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::NewCount() - news0) / n);
+    io_State.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(news) / n);
 }
 BENCHMARK(BM_TrackBusyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/ConfigurationCheck.h"
 #include "game/flow/GameComponents.h"
+#include "game/flow/PoolCheck.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/World.h"
@@ -27,6 +28,7 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
         TavroGamesSDKSlim::LoadPoolDefinitions(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);
+        CheckDequeuedPools(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);
         return true;
     }
     catch (const vx::AssetError& e)

@@ -1,9 +1,16 @@
 #include "game/flow/Startup.h"
 #include "game/flow/GameComponents.h"
+#include "game/flow/PoolCheck.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/World.h"
+#include "platform/json/AssetError.h"
 #include "sdk/core/PoolConfig.h"
+#include "tests/platform/assets/TempAssets.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 using namespace TavroGamesSDKSlim;
 
@@ -25,4 +32,87 @@ TEST(ShippedAssets, TheWholeStartUpCheckPasses)
     vx::World world;
     std::string error;
     EXPECT_TRUE(Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error)) << error;
+}
+
+// A pool the game dequeues from with no template stops the start, naming the file and field;
+// pools the game does not use yet may stay empty.
+TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
+{
+    using Json = nlohmann::json;
+    auto indexOf = [](const Json& i_Doc, const char* i_Kind)
+    {
+        const Json& keys = i_Doc["PoolItemsDefinition"]["keyData"];
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == i_Kind)
+                return i;
+        ADD_FAILURE() << i_Kind << " is not in the shipped pools";
+        return std::size_t{0};
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Json&)> change;
+        std::string field; // empty: the check passes
+    };
+    const Case cases[] = {
+        {"every pool filled", [](Json&) {}, ""},
+        {"an unused pool empty",
+         [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "CoinUI")]["Template"] = nullptr; },
+         ""},
+        {"no hit effect",
+         [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "HitVFX")]["Template"] = nullptr; },
+         "/PoolItemsDefinition/valueData/16/Template: expected the resource name of a template (the game "
+         "takes HitVFX objects from this pool), found null"},
+        {"no smoke entry",
+         [&](Json& d)
+         {
+             auto& pools = d["PoolItemsDefinition"];
+             const std::size_t i = indexOf(d, "RevealSmokeVFX");
+             pools["keyData"].erase(i);
+             pools["valueData"].erase(i);
+         },
+         "/PoolItemsDefinition/keyData: expected an entry for RevealSmokeVFX"},
+        {"a riding kind of a level with an empty list",
+         [&](Json& d)
+         {
+             Json& entry = d["PoolItemsDefinition"]["valueData"][indexOf(d, "Coffee")];
+             entry["UseList"] = true;
+             entry["TemplateList"] = Json::array({nullptr, ""});
+         },
+         "/PoolItemsDefinition/valueData/1/TemplateList: expected at least one template resource name (the "
+         "game takes Coffee objects from this pool)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vx::test::TempAssets assets;
+        assets.Write("PoolTemplates/Fx", R"({"name": "Fx"})");
+        assets.Edit(k_PoolDefinitionsAsset,
+                    [&](Json& d)
+                    {
+                        for (Json& entry : d["PoolItemsDefinition"]["valueData"])
+                            entry["Template"] = "PoolTemplates/Fx";
+                        c.change(d);
+                    });
+        vx::World world;
+        world.Service<vx::AssetStore>().SetRoot(assets.Root());
+        std::string error;
+        try
+        {
+            DictionaryPoolTypeListPoolConfig defs;
+            LoadPoolDefinitions(k_PoolDefinitionsAsset, defs);
+            Voxloop::CheckDequeuedPools(k_PoolDefinitionsAsset, defs);
+        }
+        catch (const vx::AssetError& e)
+        {
+            error = e.what();
+        }
+        if (c.field.empty())
+        {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_NE(error.find(assets.PathOf(k_PoolDefinitionsAsset) + ": " + c.field), std::string::npos)
+            << error;
+    }
 }

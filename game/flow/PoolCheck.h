@@ -1,0 +1,31 @@
+// The pools the game takes objects from, and the start-up check that each of them has a
+// template: an empty pool hands out nothing, so an effect would silently never show.
+// Depends on: sdk/core (PoolConfig, PoolType).
+#pragma once
+
+#include "sdk/core/PoolConfig.h"
+#include "sdk/core/PoolType.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Voxloop
+{
+
+// Pools dequeued whatever the level: falling voxels, hit effects, coins and reveal smoke.
+inline constexpr TavroGamesSDKSlim::ePoolType k_AlwaysDequeuedPools[] = {
+    TavroGamesSDKSlim::ePoolType::VoxelDropper, TavroGamesSDKSlim::ePoolType::HitVFX,
+    TavroGamesSDKSlim::ePoolType::Coin, TavroGamesSDKSlim::ePoolType::RevealSmokeVFX};
+
+// Throws vx::AssetError naming i_ResourceName (the file i_Definitions were read from) and the
+// field when a kind of i_Kinds has no entry or an entry without a template.
+void RequirePoolTemplates(std::string_view i_ResourceName,
+                          const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions,
+                          const std::vector<TavroGamesSDKSlim::ePoolType>& i_Kinds);
+
+// RequirePoolTemplates for k_AlwaysDequeuedPools, every riding kind of the configured levels
+// and every reveal kind the definitions list (reveal kinds not listed are added at run time).
+void CheckDequeuedPools(std::string_view i_ResourceName,
+                        const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions);
+
+} // namespace Voxloop
