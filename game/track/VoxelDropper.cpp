@@ -69,7 +69,7 @@ Grinder* VoxelDropper::LiveGrinder() const
 void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
 {
     scale = i_Scale;
-    vx::World::Current().tweens().KillByTarget(transform());
+    vx::TweenEngine::Current().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
     ShowMesh(i_Mesh);
@@ -84,8 +84,7 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale)
     vx::Random& random = vx::World::Current().random();
     m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstHitPoints.size()));
     m_DropPosition = grinder->FirstHitPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Jump(transform(), m_DropPosition, k_FirstJumpHeight, 1, k_JumpSeconds)
                   .SetTarget(transform())
                   .OnComplete([this]() { JumpToEndPoint(); });
@@ -102,8 +101,7 @@ void VoxelDropper::JumpToEndPoint()
     vx::Random& random = vx::World::Current().random();
     m_RandomIndex = random.Range(0, static_cast<int>(grinder->EndPoints.size()));
     m_DropPosition = grinder->EndPoints[static_cast<std::size_t>(m_RandomIndex)]->Position();
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Jump(transform(), m_DropPosition, k_SecondJumpHeight, 1, k_JumpSeconds)
                   .SetTarget(transform())
                   .OnComplete([this]() { GoIntoTube(); });
@@ -137,8 +135,7 @@ void VoxelDropper::MoveInTheTube(int i_Index)
     pos.x += random.Range(-k_HopOffset, k_HopOffset);
     pos.y += random.Range(-k_HopOffset, k_HopOffset);
     pos.z += random.Range(-k_HopOffset, k_HopOffset);
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Move(transform(), pos, duration)
                   .SetEase(vx::EaseType::Linear)
                   .SetTarget(transform())
@@ -172,8 +169,7 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
         PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
         return;
     }
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Move(transform(), i_Position, k_ConstructionFlightSeconds)
                   .SetEase(vx::EaseType::Linear)
                   .SetTarget(transform())
@@ -190,7 +186,7 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
 
 void VoxelDropper::ReturnToPool()
 {
-    vx::World::Current().tweens().KillByTarget(transform());
+    vx::TweenEngine::Current().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
     ShowMesh(m_OriginalMesh);

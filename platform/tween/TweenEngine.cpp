@@ -130,8 +130,8 @@ void TweenEngine::AddChunk()
 std::int64_t TweenEngine::CurrentFrame()
 {
     // Inside a world the frame count tells frames apart; a stand-alone engine counts updates.
-    if (World* w = World::CurrentOrNull(); w && &w->tweens() == this)
-        return w->time().frameCount;
+    if (m_World)
+        return m_World->time().frameCount;
     return m_Serial;
 }
 
