@@ -20,9 +20,10 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         vx::AssetStore& store = io_World.Service<vx::AssetStore>();
         if (!i_AssetsDir.empty())
             store.SetRoot(i_AssetsDir);
-        ValidateAllConfiguration(store);
+        // Fills the world's configuration caches, which the game then reads.
+        ValidateAllConfiguration();
         // Templates are built now too: a broken figure or level template stops the start.
-        for (const std::string& name : ConfigurationAssetNames(store))
+        for (const std::string& name : ConfigurationAssetNames())
             vx::PrefabLibrary::Current().Template(name);
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
