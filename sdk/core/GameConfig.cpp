@@ -25,13 +25,6 @@ static void FromJson(const vx::JsonValue& i_Value, ResolutionsData& o_Value);
 namespace
 {
 
-// Fails at i_Value with "expected <i_Expected>, found <its value>" unless i_Ok.
-void Check(bool i_Ok, const vx::JsonValue& i_Value, const char* i_Expected)
-{
-    if (!i_Ok)
-        i_Value.Fail(i_Expected, i_Value.Describe());
-}
-
 void CheckResourceName(const vx::JsonValue& i_Value, const std::string& i_Name)
 {
     std::string why;
@@ -116,7 +109,8 @@ static void FromJson(const vx::JsonValue& i_Value, CameraZoomData& o_Value)
     o.Get("Sensitivity", o_Value.Sensitivity);
     o.Get("Limits", o_Value.Limits);
     o.Finish();
-    Check(o_Value.Limits.x <= o_Value.Limits.y, i_Value.Child("Limits"), "limits [min, max] with min <= max");
+    vx::Check(o_Value.Limits.x <= o_Value.Limits.y, i_Value.Child("Limits"),
+              "limits [min, max] with min <= max");
 }
 
 // A flag byte as a number (0..7) or a list of flag names (["Dolly", "Ortho"]).
@@ -132,7 +126,7 @@ static void FromJson(const vx::JsonValue& i_Value, eCameraZoomType& o_Value)
     else if (i_Value.IsNumber())
     {
         bits = i_Value.AsInt();
-        Check(bits >= 0 && bits <= 7, i_Value, "zoom flags 0..7 (Dolly 1, Ortho 2, Perspective 4)");
+        vx::Check(bits >= 0 && bits <= 7, i_Value, "zoom flags 0..7 (Dolly 1, Ortho 2, Perspective 4)");
     }
     else
     {
@@ -284,18 +278,19 @@ void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
     // Values that would break play rather than merely tune it.
     const vx::JsonValue& v = o.Value();
     // Divides the slow-down's spawn delay and entry ramp.
-    Check(TargetMovementSpeedOnTrack > 0.0f, v.Child("TargetMovementSpeedOnTrack"), "number above 0");
+    vx::Check(TargetMovementSpeedOnTrack > 0.0f, v.Child("TargetMovementSpeedOnTrack"), "number above 0");
     // At 0 no figure could ever be spawned and the spawner would draw for ever.
-    Check(MaxVisibleSameKindTargetCount >= 1, v.Child("MaxVisibleSameKindTargetCount"),
-          "integer of at least 1");
+    vx::Check(MaxVisibleSameKindTargetCount >= 1, v.Child("MaxVisibleSameKindTargetCount"),
+              "integer of at least 1");
     for (std::size_t i = 0; i < LockedTargets.size(); ++i)
-        Check(IsRidingFigure(LockedTargets[i]), v.Child("LockedTargets").At(i), "a riding figure kind");
+        vx::Check(IsRidingFigure(LockedTargets[i]), v.Child("LockedTargets").At(i), "a riding figure kind");
     // The boost shortens the fire interval by that fraction and scales the turret by m / max.
-    Check(MaxFireRateIncreaseByPlayer > 0.0f && MaxFireRateIncreaseByPlayer < 1.0f,
-          v.Child("MaxFireRateIncreaseByPlayer"), "number above 0 and below 1");
-    Check(!TurretLevels.empty(), v.Child("TurretLevels"), "at least one turret level");
+    vx::Check(MaxFireRateIncreaseByPlayer > 0.0f && MaxFireRateIncreaseByPlayer < 1.0f,
+              v.Child("MaxFireRateIncreaseByPlayer"), "number above 0 and below 1");
+    vx::Check(!TurretLevels.empty(), v.Child("TurretLevels"), "at least one turret level");
     // Divides every turret's fire interval while the power-up runs.
-    Check(FireRateMultiplierWithPowerup > 0.0f, v.Child("FireRateMultiplierWithPowerup"), "number above 0");
+    vx::Check(FireRateMultiplierWithPowerup > 0.0f, v.Child("FireRateMultiplierWithPowerup"),
+              "number above 0");
 }
 
 // ==== [SECTION] Levels =================================================================
