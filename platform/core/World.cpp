@@ -1,3 +1,15 @@
+// The world: object slots, creation and Instantiate, activation, deferred destruction, systems,
+// coroutines and the frame.
+//
+// Sections:
+//   slots         slots and generations behind Handle, the root list
+//   creation      objects, templates, Instantiate and reference re-pointing
+//   activation    waking, enabling and disabling hierarchies
+//   destruction   Destroy, the end-of-frame flush, scene loads
+//   finds         objects by name
+//   systems       adding and removing world systems
+//   coroutines    starting, stopping and resuming frame waits
+//   frame         the phases of World::Frame in their fixed order
 #include "platform/core/World.h"
 
 #include "platform/core/Event.h"

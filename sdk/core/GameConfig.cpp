@@ -1,3 +1,11 @@
+// Reading the global configuration asset: the nested records first, then one section per
+// section of the asset, then the asset as a whole.
+//
+// Sections:
+//   readers of nested records   joystick, earn object, collectables, GDPR, camera zoom, resolutions
+//   Debug, Input, GamePlay, Levels, HUD, Menus, Camera, Haptics, AdsMediation
+//                               each section's Read and the checks of its values
+//   The asset                   the root object: Load, Parse
 #include "sdk/core/GameConfig.h"
 
 #include "platform/assets/AssetStore.h"
@@ -9,7 +17,7 @@
 namespace TavroGamesSDKSlim
 {
 
-// ==== [SECTION] readers of nested records ==============================================
+// ---- readers of nested records --------------------------------------------------------------
 // Declared up front so that the generic list readers find them.
 
 static void FromJson(const vx::JsonValue& i_Value, JoystickData& o_Value);
@@ -153,7 +161,7 @@ static void FromJson(const vx::JsonValue& i_Value, ResolutionsData& o_Value)
     o.Finish();
 }
 
-// ==== [SECTION] Debug ==================================================================
+// ---- Debug ----------------------------------------------------------------------------------
 
 void DebugVariablesEditorBase::SetEmulateLowFPS(bool i_Value)
 {
@@ -191,7 +199,7 @@ void DebugVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("IphoneXDiagramTemplate", IphoneXDiagramTemplate);
 }
 
-// ==== [SECTION] Input ==================================================================
+// ---- Input ----------------------------------------------------------------------------------
 
 void InputVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -201,7 +209,7 @@ void InputVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("CalculateMultiTouch", CalculateMultiTouch);
 }
 
-// ==== [SECTION] GamePlay ===============================================================
+// ---- GamePlay -------------------------------------------------------------------------------
 
 void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
 {
@@ -293,7 +301,7 @@ void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
               "number above 0");
 }
 
-// ==== [SECTION] Levels =================================================================
+// ---- Levels ---------------------------------------------------------------------------------
 
 void LevelsVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -303,7 +311,7 @@ void LevelsVariablesEditorBase::Read(vx::JsonObject& io_Object)
         CheckResourceName(list.At(i), Levels[i]);
 }
 
-// ==== [SECTION] HUD ====================================================================
+// ---- HUD ------------------------------------------------------------------------------------
 
 void HUDVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -317,7 +325,7 @@ void HUDVariablesEditorBase::Read(vx::JsonObject& io_Object)
         CheckResourceName(io_Object.Value().Child("AnimationData"), AnimationData);
 }
 
-// ==== [SECTION] Menus ==================================================================
+// ---- Menus ----------------------------------------------------------------------------------
 
 void MenuVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -349,7 +357,7 @@ void MenuVariablesEditorBase::Read(vx::JsonObject& io_Object)
     o.Need("GDPR", GDPR);
 }
 
-// ==== [SECTION] Camera =================================================================
+// ---- Camera ---------------------------------------------------------------------------------
 
 bool CameraVariablesEditorBase::IsMultiTouchDisabled() const
 {
@@ -364,7 +372,7 @@ void CameraVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("ZoomPerspective", ZoomPerspective);
 }
 
-// ==== [SECTION] Haptics ================================================================
+// ---- Haptics --------------------------------------------------------------------------------
 
 void HapticsVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -377,7 +385,7 @@ void HapticsVariablesEditor::Read(vx::JsonObject& io_Object)
     io_Object.Need("VoxelHitHapticType", VoxelHitHapticType);
 }
 
-// ==== [SECTION] AdsMediation ===========================================================
+// ---- AdsMediation ---------------------------------------------------------------------------
 
 void AdsMediation::SetForceUseDummyAdsOnDevice(bool i_IsDummyAds)
 {
@@ -396,7 +404,7 @@ void AdsMediation::Read(vx::JsonObject& io_Object)
     io_Object.Get("m_UseDummyAdsOnDevice", m_UseDummyAdsOnDevice);
 }
 
-// ==== [SECTION] The asset ==============================================================
+// ---- The asset ------------------------------------------------------------------------------
 
 void GameConfigBase::ReadBase(vx::JsonObject& io_Root)
 {
