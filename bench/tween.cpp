@@ -72,6 +72,9 @@ struct Scene
 
     explicit Scene(int i_Count)
     {
+        // The engine before the objects, as the game makes it (and as every world once did):
+        // the objects' addresses are the target keys, so the order decides how keys collide.
+        vx::TweenEngine::Of(world);
         transforms.reserve(static_cast<std::size_t>(i_Count));
         values.assign(static_cast<std::size_t>(i_Count), 0.0f);
         for (int i = 0; i < i_Count; ++i)
