@@ -72,6 +72,9 @@ struct Scene
 
     explicit Scene(int i_Count)
     {
+        // The engine before the objects, as the game makes it (and as every world once did):
+        // the objects' addresses are the target keys, so the order decides how keys collide.
+        vx::TweenEngine::Of(world);
         transforms.reserve(static_cast<std::size_t>(i_Count));
         values.assign(static_cast<std::size_t>(i_Count), 0.0f);
         for (int i = 0; i < i_Count; ++i)
@@ -87,7 +90,7 @@ struct Scene
 
 void StartMixedTweens(Scene& io_Scene)
 {
-    vx::TweenEngine& e = io_Scene.world.tweens();
+    vx::TweenEngine& e = vx::TweenEngine::Of(io_Scene.world);
     for (int i = 0; i < k_Tweens; ++i)
     {
         vx::Transform* t = io_Scene.transforms[static_cast<std::size_t>(i)];
@@ -129,7 +132,7 @@ void BM_EngineUpdate9000(benchmark::State& io_State)
 {
     Scene scene(k_Tweens);
     StartMixedTweens(scene);
-    vx::TweenEngine& engine = scene.world.tweens();
+    vx::TweenEngine& engine = vx::TweenEngine::Of(scene.world);
     for (int i = 0; i < 10; ++i) // warm-up: every tween started
         engine.Update(k_Dt, k_Dt);
     io_State.counters["allocs_per_frame"] = CountNews(k_CountedFrames, [&] { engine.Update(k_Dt, k_Dt); });
@@ -305,7 +308,7 @@ void BM_StartAndKill(benchmark::State& io_State)
 {
     Scene scene(k_Tweens + 1);
     StartMixedTweens(scene);
-    vx::TweenEngine& engine = scene.world.tweens();
+    vx::TweenEngine& engine = vx::TweenEngine::Of(scene.world);
     engine.Update(k_Dt, k_Dt);
     vx::Transform* probe = scene.transforms.back();
     int counter = 0;
@@ -343,7 +346,7 @@ void BM_Control(benchmark::State& io_State)
     const auto control = static_cast<eControl>(io_State.range(0));
     const int active = static_cast<int>(io_State.range(1));
     Scene scene(active + 1);
-    vx::TweenEngine& engine = scene.world.tweens();
+    vx::TweenEngine& engine = vx::TweenEngine::Of(scene.world);
     for (int i = 0; i < active; ++i)
         engine.LocalMove(scene.transforms[static_cast<std::size_t>(i)], glm::vec3(1), Duration(i))
             .SetLoops(-1, vx::eLoopType::Yoyo)

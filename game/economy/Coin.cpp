@@ -19,26 +19,22 @@ void Coin::Activate()
     const float up = gameplay.UpAnimationDuration;
     vx::Transform* t = transform();
     t->SetLocalEuler(glm::vec3(0.0f));
-    vx::World::Current()
-        .tweens()
+    vx::TweenEngine::Current()
         .LocalRotate(t, m_Rotation, 2.0f * up, vx::eRotateMode::Beyond360)
         .SetRelative()
         .SetEase(vx::EaseType::Linear)
         .SetTarget(t);
-    vx::World::Current()
-        .tweens()
+    vx::TweenEngine::Current()
         .DelayedCall(
             gameplay.DelayAtStart,
             [this, up]()
             {
                 vx::Transform* tr = transform();
                 const float down = GameConfig::Instance()->GamePlay.VerticalTweenDistanceWhenActivated;
-                vx::World::Current()
-                    .tweens()
+                vx::TweenEngine::Current()
                     .Move(tr, tr->Position() - glm::vec3(0.0f, down, 0.0f), up)
                     .SetTarget(tr);
-                vx::World::Current()
-                    .tweens()
+                vx::TweenEngine::Current()
                     .Scale(tr, glm::vec3(0.0f), up)
                     .SetTarget(tr)
                     .OnComplete([this]() { PoolManager::Instance()->Queue(ePoolType::Coin, gameObject()); });

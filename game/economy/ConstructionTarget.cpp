@@ -154,7 +154,7 @@ void ConstructionTarget::ActivateVoxel()
         return;
     const std::size_t slot = static_cast<std::size_t>(m_CurrentVoxelIndex);
     Voxel* voxel = Voxels[slot];
-    vx::TweenEngine& tweens = vx::World::Current().tweens();
+    vx::TweenEngine& tweens = vx::TweenEngine::Current();
     if (voxel->isInTheOuterShell)
     {
         voxel->Show(true);
@@ -193,7 +193,7 @@ void ConstructionTarget::ConstructionCompleted()
         targetPosition = transform()->Position();
 
     const auto& gameplay = GameConfig::Instance()->GamePlay;
-    vx::TweenEngine& tweens = vx::World::Current().tweens();
+    vx::TweenEngine& tweens = vx::TweenEngine::Current();
     vx::Transform* t = transform();
     tweens.PunchScale(t, k_CompletionPunch, gameplay.ScaleDuration, 1, 1.0f).SetTarget(t);
     tweens
@@ -231,8 +231,7 @@ void ConstructionTarget::MoveOut(bool i_ShouldWait)
         StartMoveOut();
         return;
     }
-    vx::World::Current()
-        .tweens()
+    vx::TweenEngine::Current()
         .DelayedCall(
             GameConfig::Instance()->GamePlay.DelayAfterRotation, [this]() { StartMoveOut(); }, true)
         .SetTarget(this);
@@ -241,7 +240,7 @@ void ConstructionTarget::MoveOut(bool i_ShouldWait)
 void ConstructionTarget::StartMoveOut()
 {
     const auto& gameplay = GameConfig::Instance()->GamePlay;
-    vx::TweenEngine& tweens = vx::World::Current().tweens();
+    vx::TweenEngine& tweens = vx::TweenEngine::Current();
     m_MoveTween.Kill();
     m_MoveTween = tweens.Move(transform(), targetPosition, gameplay.MovementDurationAfterRotation)
                       .SetTarget(transform())

@@ -46,12 +46,12 @@ void Grinder::MoveToPosition(vx::Transform* i_LevelEndTransform)
     if (!i_LevelEndTransform)
         return;
     vx::Transform* t = transform();
-    vx::World::Current().tweens().KillByTarget(t);
+    vx::TweenEngine::Current().KillByTarget(t);
     glm::vec3 target = t->Position();
     // Only the height follows the track end: the grinder sinks as the loop grows
     // downwards.
     target.y = i_LevelEndTransform->Position().y;
-    m_MoveTween = vx::World::Current().tweens().Move(t, target, k_MoveSeconds).SetTarget(t);
+    m_MoveTween = vx::TweenEngine::Current().Move(t, target, k_MoveSeconds).SetTarget(t);
 }
 
 void Grinder::HandleVoxelReachedToCoinPoint()

@@ -41,7 +41,7 @@ void PileTop::ActivateVFX()
     if (!piece)
         return;
     vx::Transform* t = piece->transform();
-    vx::TweenEngine& tweens = vx::World::Current().tweens();
+    vx::TweenEngine& tweens = vx::TweenEngine::Current();
     tweens.Rotate(t, glm::vec3(360.0f), k_JumpRotateSeconds, vx::eRotateMode::Beyond360)
         .SetEase(vx::EaseType::Linear)
         .SetTarget(t);

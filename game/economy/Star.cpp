@@ -34,7 +34,7 @@ void Star::EnableStar()
     if (!star)
         return;
     const auto& gameplay = GameConfig::Instance()->GamePlay;
-    vx::TweenEngine& tweens = vx::World::Current().tweens();
+    vx::TweenEngine& tweens = vx::TweenEngine::Current();
     vx::Transform* t = star->transform();
     tweens.PunchScale(t, glm::vec3(gameplay.PunchScaleStrength), gameplay.StarScaleDuration, 1, 1.0f)
         .SetTarget(t)

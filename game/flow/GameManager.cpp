@@ -25,7 +25,7 @@ void GameManager::OnAwakeEvent()
 void GameManager::Start()
 {
     GameManagerBase::Start();
-    vx::World::Current().tweens().SetCapacity(9000, 1500);
+    vx::TweenEngine::Current().SetCapacity(9000, 1500);
     vx::Time::SetTargetFrameRate(100);
     vx::InputSystem::Of(vx::World::Current()).SetMultiTouchEnabled(false);
 }

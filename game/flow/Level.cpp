@@ -354,7 +354,7 @@ void Level::CreateATarget(bool i_ShouldMove)
         {
             vx::Transform* t = go->transform();
             t->SetLocalScale(glm::vec3(0.0f));
-            vx::World::Current().tweens().Scale(t, glm::vec3(1.0f), k_SpawnScaleSeconds).SetTarget(t);
+            vx::TweenEngine::Current().Scale(t, glm::vec3(1.0f), k_SpawnScaleSeconds).SetTarget(t);
             target->Setup(StartingLoopPart.Get(), m_StartingPoint, !IsGamePaused, this);
             m_LiveTargets.emplace_back(target);
         }
@@ -381,8 +381,7 @@ void Level::EnableSpawning()
         vx::World::Current().random().Range(extra + m_LevelConfig->MinDurationBetweenEachTargetSpawn,
                                             extra + m_LevelConfig->MaxDurationBetweenEachTargetSpawn);
     EnableSpawnDelayedTween.Kill();
-    EnableSpawnDelayedTween = vx::World::Current()
-                                  .tweens()
+    EnableSpawnDelayedTween = vx::TweenEngine::Current()
                                   .DelayedCall(delay, [this]() { m_IsTargetSpawnable = true; })
                                   .SetRealtime()
                                   .SetTarget(this);

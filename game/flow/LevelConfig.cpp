@@ -15,12 +15,6 @@ namespace Voxloop
 namespace
 {
 
-void Check(bool i_Ok, const vx::JsonValue& i_Value, const char* i_Expected)
-{
-    if (!i_Ok)
-        i_Value.Fail(i_Expected, i_Value.Describe());
-}
-
 // The running world's level configurations, one per resource name.
 struct LevelConfigCache : vx::IWorldService
 {
@@ -57,11 +51,11 @@ LevelConfig LevelConfig::Parse(const vx::JsonValue& i_Root)
 
     // The level keeps one counter per kind; a second counter for the same kind cannot exist.
     const vx::JsonValue kinds = i_Root.Child("TargetTypesInTheLevel");
-    Check(!c.TargetTypesInTheLevel.empty(), kinds, "at least one riding figure kind");
+    vx::Check(!c.TargetTypesInTheLevel.empty(), kinds, "at least one riding figure kind");
     for (std::size_t i = 0; i < c.TargetTypesInTheLevel.size(); ++i)
     {
         const ePoolType kind = c.TargetTypesInTheLevel[i];
-        Check(TavroGamesSDKSlim::IsRidingFigure(kind), kinds.At(i), "a riding figure kind");
+        vx::Check(TavroGamesSDKSlim::IsRidingFigure(kind), kinds.At(i), "a riding figure kind");
         const auto first = std::find(c.TargetTypesInTheLevel.begin(), c.TargetTypesInTheLevel.end(), kind);
         if (static_cast<std::size_t>(first - c.TargetTypesInTheLevel.begin()) != i)
             kinds.At(i).Fail(
@@ -72,24 +66,24 @@ LevelConfig LevelConfig::Parse(const vx::JsonValue& i_Root)
     }
 
     const vx::JsonValue minSpawn = i_Root.Child("MinDurationBetweenEachTargetSpawn");
-    Check(c.MinDurationBetweenEachTargetSpawn >= 0.0f, minSpawn, "seconds of at least 0");
-    Check(c.MaxDurationBetweenEachTargetSpawn >= c.MinDurationBetweenEachTargetSpawn,
-          i_Root.Child("MaxDurationBetweenEachTargetSpawn"),
-          "seconds of at least MinDurationBetweenEachTargetSpawn");
+    vx::Check(c.MinDurationBetweenEachTargetSpawn >= 0.0f, minSpawn, "seconds of at least 0");
+    vx::Check(c.MaxDurationBetweenEachTargetSpawn >= c.MinDurationBetweenEachTargetSpawn,
+              i_Root.Child("MaxDurationBetweenEachTargetSpawn"),
+              "seconds of at least MinDurationBetweenEachTargetSpawn");
 
     // The level has no first reveal figure to build without one, and never completes.
     const vx::JsonValue reveals = i_Root.Child("RevealTypes");
-    Check(!c.RevealTypes.empty(), reveals, "at least one reveal figure kind");
+    vx::Check(!c.RevealTypes.empty(), reveals, "at least one reveal figure kind");
     for (std::size_t i = 0; i < c.RevealTypes.size(); ++i)
-        Check(TavroGamesSDKSlim::IsRevealFigure(c.RevealTypes[i]), reveals.At(i), "a reveal figure kind");
+        vx::Check(TavroGamesSDKSlim::IsRevealFigure(c.RevealTypes[i]), reveals.At(i), "a reveal figure kind");
 
     // Zero damage would never complete a reveal figure, so the level would never end.
-    Check(c.DamageForEachVoxel > 0.0f || c.DamageForEachVoxel == -1.0f, i_Root.Child("DamageForEachVoxel"),
-          "number above 0, or -1 for the global value");
-    Check(c.InitialLoopPartCount >= 1, i_Root.Child("InitialLoopPartCount"), "integer of at least 1");
-    Check(c.StartingCoinAmount >= 0, i_Root.Child("StartingCoinAmount"), "integer of at least 0");
-    Check(c.CoinForEachVoxel >= 0.0f || c.CoinForEachVoxel == -1.0f, i_Root.Child("CoinForEachVoxel"),
-          "number of at least 0, or -1 for the global amount");
+    vx::Check(c.DamageForEachVoxel > 0.0f || c.DamageForEachVoxel == -1.0f,
+              i_Root.Child("DamageForEachVoxel"), "number above 0, or -1 for the global value");
+    vx::Check(c.InitialLoopPartCount >= 1, i_Root.Child("InitialLoopPartCount"), "integer of at least 1");
+    vx::Check(c.StartingCoinAmount >= 0, i_Root.Child("StartingCoinAmount"), "integer of at least 0");
+    vx::Check(c.CoinForEachVoxel >= 0.0f || c.CoinForEachVoxel == -1.0f, i_Root.Child("CoinForEachVoxel"),
+              "number of at least 0, or -1 for the global amount");
     return c;
 }
 

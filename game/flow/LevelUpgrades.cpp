@@ -195,8 +195,7 @@ void Level::ActivateFireRatePowerUp()
     CurrentFireRatePowerUpValue = gameplay.FireRateMultiplierWithPowerup;
     const int seconds = gameplay.EffectTimeForFireRate;
     m_FireRatePowerupCountDown = seconds;
-    m_FireRateCoolDownTween = vx::World::Current()
-                                  .tweens()
+    m_FireRateCoolDownTween = vx::TweenEngine::Current()
                                   .Int(seconds, 0, static_cast<float>(seconds),
                                        [this](int i_Value) { m_FireRatePowerupCountDown = i_Value; })
                                   .SetEase(vx::EaseType::Linear)
@@ -217,8 +216,7 @@ void Level::ActivateSlowDownVoxelsPowerUp()
     CurrentSlowDownPowerUpValue = gameplay.SlowDownWithPowerup;
     const int seconds = gameplay.EffectTimeForSlowDown;
     m_SlowDownPowerupCountDown = seconds;
-    m_SlowDownCoolDownTween = vx::World::Current()
-                                  .tweens()
+    m_SlowDownCoolDownTween = vx::TweenEngine::Current()
                                   .Int(seconds, 0, static_cast<float>(seconds),
                                        [this](int i_Value) { m_SlowDownPowerupCountDown = i_Value; })
                                   .SetEase(vx::EaseType::Linear)
@@ -247,8 +245,7 @@ void Level::HandleRewardedVideoFinish(const std::string& i_Placement, bool i_IsR
     if (i_IsRVSuccess)
     {
         if (i_Placement == RewardVideoPlacementIDs::SlowDownPowerup)
-            vx::World::Current()
-                .tweens()
+            vx::TweenEngine::Current()
                 .DelayedCall(
                     k_SlowDownStartDelaySeconds, [this]() { ActivateSlowDownVoxelsPowerUp(); }, true)
                 .SetTarget(this);

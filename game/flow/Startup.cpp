@@ -7,6 +7,8 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/World.h"
 #include "platform/json/AssetError.h"
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/GameSettings.h"
 #include "sdk/core/PoolConfig.h"
 
 namespace Voxloop
@@ -16,14 +18,22 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
 {
     // Templates name game components: their readers must be known before any template is built.
     RegisterGameComponents();
+    // The check fills the running world's caches, so it must be the world being prepared.
+    VX_ASSERT(&vx::World::Current() == &io_World, "PrepareAssets needs io_World to be the running world");
     try
     {
         vx::AssetStore& store = io_World.Service<vx::AssetStore>();
         if (!i_AssetsDir.empty())
+        {
+            VX_ASSERT(!TavroGamesSDKSlim::GameConfig::IsLoaded() &&
+                          !TavroGamesSDKSlim::GameSettings::IsLoaded(),
+                      "the assets folder must be chosen before anything reads the configuration");
             store.SetRoot(i_AssetsDir);
-        ValidateAllConfiguration(store);
+        }
+        // Fills the world's configuration caches, which the game then reads.
+        ValidateAllConfiguration();
         // Templates are built now too: a broken figure or level template stops the start.
-        for (const std::string& name : ConfigurationAssetNames(store))
+        for (const std::string& name : ConfigurationAssetNames())
             vx::PrefabLibrary::Current().Template(name);
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;

@@ -18,8 +18,7 @@ void EndSlide::SetSplineFollower(vx::SplineComputer* i_Spline, bool i_IsInstant)
     follower->SetSpline(i_Spline);
     i_Spline->Rebuild();
     m_SlideTween.Kill();
-    m_SlideTween = vx::World::Current()
-                       .tweens()
+    m_SlideTween = vx::TweenEngine::Current()
                        .Float(0.0f, 1.0f, k_SlideSeconds,
                               [this](float i_Value)
                               {

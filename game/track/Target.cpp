@@ -119,8 +119,7 @@ void Target::StartMoving()
     const auto& gameplay = GameConfig::Instance()->GamePlay;
     m_FirstMoveTween.Kill();
     m_FirstMoveTween =
-        vx::World::Current()
-            .tweens()
+        vx::TweenEngine::Current()
             .Float(gameplay.TargetMovementSpeedOnConveyor, gameplay.TargetMovementSpeedOnTrack,
                    gameplay.HighSpeedDuration, [this](float i_Value) { ApplyEntryRampStep(i_Value); })
             .SetEase(vx::EaseType::OutSine)
@@ -320,16 +319,14 @@ void Target::GotoExitPosition(vx::Transform* i_ExitPosition)
     m_ExitTween.Kill();
     const glm::vec3 exit = i_ExitPosition ? i_ExitPosition->Position() : transform()->Position();
     m_ExitTween =
-        vx::World::Current()
-            .tweens()
+        vx::TweenEngine::Current()
             .Move(transform(), exit, 0.75f)
             .SetTarget(this)
             .OnComplete(
                 [this]()
                 {
-                    vx::World::Current().tweens().Scale(transform(), glm::vec3(0.0f), 0.5f).SetTarget(this);
-                    m_ExitTween = vx::World::Current()
-                                      .tweens()
+                    vx::TweenEngine::Current().Scale(transform(), glm::vec3(0.0f), 0.5f).SetTarget(this);
+                    m_ExitTween = vx::TweenEngine::Current()
                                       .Rotate(transform(), glm::vec3(0.0f, 360.0f, 0.0f), 0.5f,
                                               vx::eRotateMode::Shortest)
                                       .SetTarget(this)
@@ -344,7 +341,7 @@ void Target::GotoExitPosition(vx::Transform* i_ExitPosition)
 
 void Target::KillTweens()
 {
-    vx::World::Current().tweens().KillByTarget(this);
+    vx::TweenEngine::Current().KillByTarget(this);
     m_FirstMoveTween = {};
     m_ExitTween = {};
 }

@@ -49,7 +49,7 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_
 {
     m_Level.Reset(i_Level);
     scale = i_Scale;
-    vx::World::Current().tweens().KillByTarget(transform());
+    vx::TweenEngine::Current().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
     ShowMesh(i_Mesh);
@@ -64,8 +64,7 @@ void VoxelDropper::Drop(const VoxelMesh& i_Mesh, float i_Scale, LevelContext* i_
     vx::Random& random = vx::World::Current().random();
     m_RandomIndex = random.Range(0, static_cast<int>(grinder->FirstLandingPoints().size()));
     m_DropPosition = grinder->FirstLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Jump(transform(), m_DropPosition, k_FirstJumpHeight, 1, k_JumpSeconds)
                   .SetTarget(transform())
                   .OnComplete([this]() { JumpToEndPoint(); });
@@ -82,8 +81,7 @@ void VoxelDropper::JumpToEndPoint()
     vx::Random& random = vx::World::Current().random();
     m_RandomIndex = random.Range(0, static_cast<int>(grinder->SecondLandingPoints().size()));
     m_DropPosition = grinder->SecondLandingPoints()[static_cast<std::size_t>(m_RandomIndex)]->Position();
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Jump(transform(), m_DropPosition, k_SecondJumpHeight, 1, k_JumpSeconds)
                   .SetTarget(transform())
                   .OnComplete([this]() { GoIntoTube(); });
@@ -117,8 +115,7 @@ void VoxelDropper::MoveInTheTube(int i_Index)
     pos.x += random.Range(-k_HopOffset, k_HopOffset);
     pos.y += random.Range(-k_HopOffset, k_HopOffset);
     pos.z += random.Range(-k_HopOffset, k_HopOffset);
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Move(transform(), pos, duration)
                   .SetEase(vx::EaseType::Linear)
                   .SetTarget(transform())
@@ -152,8 +149,7 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
         PoolManager::Instance()->Queue(ePoolType::VoxelDropper, gameObject());
         return;
     }
-    m_Tween = vx::World::Current()
-                  .tweens()
+    m_Tween = vx::TweenEngine::Current()
                   .Move(transform(), i_Position, k_ConstructionFlightSeconds)
                   .SetEase(vx::EaseType::Linear)
                   .SetTarget(transform())
@@ -170,7 +166,7 @@ void VoxelDropper::GotoConstrcutionVoxel(const glm::vec3& i_Position)
 
 void VoxelDropper::ReturnToPool()
 {
-    vx::World::Current().tweens().KillByTarget(transform());
+    vx::TweenEngine::Current().KillByTarget(transform());
     m_Tween = {};
     m_TubeIndex = -1;
     ShowMesh(m_OriginalMesh);

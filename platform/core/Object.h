@@ -1,7 +1,9 @@
 // Base of everything that lives in a world (game objects and components), and the
 // generational handle that tests whether such an object is still alive.
-// Depends on: the standard library only.
+// Depends on: Assert.
 #pragma once
+
+#include "platform/core/Assert.h"
 
 #include <cstdint>
 #include <string>
@@ -64,8 +66,13 @@ public:
             return nullptr;
         return static_cast<const Object*>(m_Ptr)->IsPendingDestroy() ? nullptr : m_Ptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const
+    {
+        T* p = Get();
+        VX_ASSERT(p, "a Handle used with -> or * must hold a live object: test it (if (handle)) first");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& i_Other) const { return Get() == i_Other.Get(); }
     bool operator==(const T* i_Other) const { return Get() == i_Other; }

@@ -1,7 +1,18 @@
+// The world: object slots, creation and Instantiate, activation, deferred destruction, systems,
+// coroutines and the frame.
+//
+// Sections:
+//   slots         slots and generations behind Handle, the root list
+//   creation      objects, templates, Instantiate and reference re-pointing
+//   activation    waking, enabling and disabling hierarchies
+//   destruction   Destroy, the end-of-frame flush, scene loads
+//   finds         objects by name
+//   systems       adding and removing world systems
+//   coroutines    starting, stopping and resuming frame waits
+//   frame         the phases of World::Frame in their fixed order
 #include "platform/core/World.h"
 
 #include "platform/core/Event.h"
-#include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
 
@@ -17,7 +28,7 @@ bool IsAliveSlot(std::uint32_t i_Index, std::uint32_t i_Generation)
     return s_Current && s_Current->IsAlive(i_Index, i_Generation);
 }
 
-World::World(std::uint64_t i_Seed) : m_Random(i_Seed), m_Tweens(std::make_unique<TweenEngine>())
+World::World(std::uint64_t i_Seed) : m_Random(i_Seed)
 {
     m_Previous = s_Current;
     s_Current = this;
@@ -49,13 +60,14 @@ World::~World()
     for (GameObject* t : templates)
         DestroyNow(t);
     m_Services.clear();
-    m_Tweens.reset();
     EventRegistry::ClearAll();
     s_Current = m_Previous;
 }
 
 World& World::Current()
 {
+    VX_ASSERT(s_Current,
+              "World::Current() needs a live vx::World: create one first (tests: a World on the stack)");
     return *s_Current;
 }
 World* World::CurrentOrNull()
@@ -339,13 +351,6 @@ void World::Destroy(GameObject* i_Object)
         go->m_PendingDestroy = true;
         for (auto& c : go->m_Components)
             c->m_PendingDestroy = true;
-        if (m_Tweens)
-        {
-            m_Tweens->OnTargetDestroyed(go);
-            m_Tweens->OnTargetDestroyed(go->transform());
-            for (auto& c : go->m_Components)
-                m_Tweens->OnTargetDestroyed(c.get());
-        }
         for (IWorldSystem* s : m_Systems)
             s->OnObjectDestroyed(go);
     }
@@ -358,8 +363,8 @@ void World::Destroy(Component* i_Component)
         return;
     DisableComponent(i_Component);
     i_Component->m_PendingDestroy = true;
-    if (m_Tweens)
-        m_Tweens->OnTargetDestroyed(i_Component);
+    for (IWorldSystem* s : m_Systems)
+        s->OnComponentDestroyed(i_Component);
     m_ComponentDestroyQueue.push_back(i_Component);
 }
 
@@ -700,7 +705,8 @@ void World::Frame(float i_UnscaledDelta)
     PumpCoroutines(false, false);
 
     // 5 tweens and delayed calls
-    m_Tweens->Update(scaledDelta, i_UnscaledDelta);
+    for (std::size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->OnTweenPhase(scaledDelta, i_UnscaledDelta);
 
     // 6 late update
     RunPhase(m_LateList, k_PhaseLateUpdate);

@@ -1,7 +1,8 @@
 // The running world: owns every game object, drives the lifecycle and the frame, and
 // holds the per-world slots that would otherwise be hidden globals (singletons, time,
-// the random generator, the tween engine, services). A test creates a fresh World and
-// everything it made is gone when it is destroyed.
+// the random generator, services). A test creates a fresh World and everything it made is
+// gone when it is destroyed. Facilities above the core (tweens, physics, rendering) are
+// world services that hook into the frame as systems.
 //
 // Frame order (World::Frame):
 //   1 input        systems' OnInputPhase
@@ -10,7 +11,7 @@
 //                  FixedStep waits
 //   3 update       pending Start calls, then Update
 //   4 frame waits  coroutines waiting for frames, seconds or a predicate
-//   5 tweens       tweens and delayed calls
+//   5 tweens       systems' OnTweenPhase (tweens and delayed calls)
 //   6 late update  LateUpdate
 //   7 render       systems' OnRender
 //   8 end of frame coroutines waiting for the end of the frame
@@ -18,9 +19,10 @@
 //
 // Additions during a pass join from the next pass; removals take effect at once (the
 // removed component is skipped) and the lists are compacted after the pass.
-// Depends on: Object, GameObject, Component, Coroutine, Time, Random, FixedStepClock.
+// Depends on: Object, GameObject, Component, Coroutine, Time, Random, FixedStepClock, Assert.
 #pragma once
 
+#include "platform/core/Assert.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/FixedStepClock.h"
 #include "platform/core/GameObject.h"
@@ -40,8 +42,6 @@
 namespace vx
 {
 
-class TweenEngine;
-
 // A world-wide facility with a phase of its own (input, physics, rendering).
 class IWorldSystem
 {
@@ -49,9 +49,17 @@ public:
     virtual ~IWorldSystem() = default;
     virtual void OnInputPhase() {}
     virtual void OnFixedStep() {}
+    // After the frame waits, before late update; the deltas of the frame, scaled and not.
+    virtual void OnTweenPhase(float i_ScaledDelta, float i_UnscaledDelta)
+    {
+        (void)i_ScaledDelta;
+        (void)i_UnscaledDelta;
+    }
     virtual void OnRender() {}
     // Called as an object is destroyed (before its memory goes): drop references to it.
     virtual void OnObjectDestroyed(GameObject* i_Object) { (void)i_Object; }
+    // Called as a component is destroyed on its own (its object lives on).
+    virtual void OnComponentDestroyed(Component* i_Component) { (void)i_Component; }
 };
 
 // A per-world service object owned by the world (see World::Service).
@@ -76,6 +84,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The innermost live world; asserts there is one.
     static World& Current();
     static World* CurrentOrNull();
 
@@ -124,7 +133,6 @@ public:
     FixedStepClock& fixedClock() { return m_FixedClock; }
     ScreenState& screen() { return m_Screen; }
     Random& random() { return m_Random; }
-    TweenEngine& tweens() { return *m_Tweens; }
 
     void AddSystem(IWorldSystem* i_System);
     void RemoveSystem(IWorldSystem* i_System);
@@ -241,7 +249,6 @@ private:
     FixedStepClock m_FixedClock;
     ScreenState m_Screen;
     Random m_Random;
-    std::unique_ptr<TweenEngine> m_Tweens;
     std::unordered_map<std::type_index, Handle<Component>> m_Singletons;
     std::unordered_map<std::type_index, std::unique_ptr<IWorldService>> m_Services;
 

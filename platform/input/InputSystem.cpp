@@ -32,7 +32,7 @@ InputSystem& InputSystem::Of(World& io_World)
     return system;
 }
 
-// ==== [SECTION] Injection =============================================================
+// ---- Injection ------------------------------------------------------------------------------
 
 void InputSystem::Push(eKind i_Kind, std::int64_t i_FingerId, glm::vec2 i_Value)
 {
@@ -65,7 +65,7 @@ void InputSystem::InjectTap(glm::vec2 i_Pixels)
     InjectMouseUp(i_Pixels);
 }
 
-// ==== [SECTION] Frame building ========================================================
+// ---- Frame building -------------------------------------------------------------------------
 
 void InputSystem::OnInputPhase()
 {

@@ -383,4 +383,10 @@ void FromJson(const JsonValue& i_Value, glm::vec4& o_Value)
     o_Value = i_Value.AsColor();
 }
 
+void Check(bool i_Ok, const JsonValue& i_Value, std::string_view i_Expected)
+{
+    if (!i_Ok)
+        i_Value.Fail(i_Expected, i_Value.Describe());
+}
+
 } // namespace vx

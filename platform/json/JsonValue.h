@@ -81,6 +81,9 @@ private:
 std::string JsonPointerAppend(const std::string& i_Pointer, std::string_view i_Token);
 // A pointer as printed in messages ("/" for the root).
 std::string JsonPointerText(const std::string& i_Pointer);
+// Fails at i_Value with "expected <i_Expected>, found <its value>" unless i_Ok: the checks of
+// values that are well-typed but out of range.
+void Check(bool i_Ok, const JsonValue& i_Value, std::string_view i_Expected);
 // The message of AssetError, in the one format every loader uses.
 std::string JsonErrorText(const std::string& i_File, const std::string& i_Pointer,
                           std::string_view i_Expected, std::string_view i_Found);

@@ -5,8 +5,10 @@
 // targets are indexed (hash map to intrusive lists), so controls by id or target cost the
 // number of tweens they touch, not the number running. Callbacks may start, kill or complete
 // any tween, themselves included: slots are only recycled once no callback is running.
-// Timing (which frame a tween starts and completes in) is given in Tweens.h.
-// Depends on: Tween, TweenIndex, Ease, Transform, World (frame count).
+// Timing (which frame a tween starts and completes in) is given in Tweens.h. A world gets its
+// engine on first use (Of, Current): a world service that the world runs as a system in its
+// tween phase and tells about destroyed objects.
+// Depends on: Tween, TweenIndex, Ease, Transform, World (frame count, services, systems).
 #pragma once
 
 #include "platform/tween/Tween.h"
@@ -23,6 +25,7 @@ namespace vx
 {
 
 class Transform;
+class World;
 
 using FloatGetter = InplaceFunction<float()>;
 using FloatSetter = InplaceFunction<void(float)>;
@@ -46,6 +49,11 @@ public:
     ~TweenEngine(); // runs no callbacks
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
+
+    // i_World's engine, made (and hooked into its frame) on first use.
+    static TweenEngine& Of(World& i_World);
+    // The running world's engine.
+    static TweenEngine& Current();
 
     // Reserves room for this many tweens (children of sequences included) and sequences;
     // never shrinks. Going beyond still works, but allocates.
@@ -139,6 +147,7 @@ public:
 private:
     friend class Tween;
     friend class TweenBusyScope;
+    friend class WorldTweens;
 
     enum class eResult : std::uint8_t
     {
@@ -217,6 +226,7 @@ private:
     bool CanNest(std::uint32_t i_Seq, std::uint32_t i_Child) const;
     void RefreshParentDuration(std::uint32_t i_Index);
 
+    World* m_World = nullptr; // the owning world, whose frame count dates tweens; none when stand-alone
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
     std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_FreeSlots;

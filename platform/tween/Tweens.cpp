@@ -1,13 +1,11 @@
 #include "platform/tween/Tweens.h"
 
-#include "platform/core/World.h"
-
 namespace vx
 {
 
 TweenEngine& Tweens::Engine()
 {
-    return World::Current().tweens();
+    return TweenEngine::Current();
 }
 
 } // namespace vx

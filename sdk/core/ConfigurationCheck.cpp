@@ -6,10 +6,10 @@
 namespace TavroGamesSDKSlim
 {
 
-void ValidateAllConfiguration(vx::AssetStore& i_Store)
+void ValidateAllConfiguration()
 {
-    GameConfig::Load(i_Store);
-    GameSettings::Load(i_Store);
+    GameConfig::Instance();
+    GameSettings::Instance();
 }
 
 } // namespace TavroGamesSDKSlim

@@ -1,3 +1,11 @@
+// Reading the global configuration asset: the nested records first, then one section per
+// section of the asset, then the asset as a whole.
+//
+// Sections:
+//   readers of nested records   joystick, earn object, collectables, GDPR, camera zoom, resolutions
+//   Debug, Input, GamePlay, Levels, HUD, Menus, Camera, Haptics, AdsMediation
+//                               each section's Read and the checks of its values
+//   The asset                   the root object: Load, Parse
 #include "sdk/core/GameConfig.h"
 
 #include "platform/assets/AssetStore.h"
@@ -9,7 +17,7 @@
 namespace TavroGamesSDKSlim
 {
 
-// ==== [SECTION] readers of nested records ==============================================
+// ---- readers of nested records --------------------------------------------------------------
 // Declared up front so that the generic list readers find them.
 
 static void FromJson(const vx::JsonValue& i_Value, JoystickData& o_Value);
@@ -24,13 +32,6 @@ static void FromJson(const vx::JsonValue& i_Value, ResolutionsData& o_Value);
 
 namespace
 {
-
-// Fails at i_Value with "expected <i_Expected>, found <its value>" unless i_Ok.
-void Check(bool i_Ok, const vx::JsonValue& i_Value, const char* i_Expected)
-{
-    if (!i_Ok)
-        i_Value.Fail(i_Expected, i_Value.Describe());
-}
 
 void CheckResourceName(const vx::JsonValue& i_Value, const std::string& i_Name)
 {
@@ -116,7 +117,8 @@ static void FromJson(const vx::JsonValue& i_Value, CameraZoomData& o_Value)
     o.Get("Sensitivity", o_Value.Sensitivity);
     o.Get("Limits", o_Value.Limits);
     o.Finish();
-    Check(o_Value.Limits.x <= o_Value.Limits.y, i_Value.Child("Limits"), "limits [min, max] with min <= max");
+    vx::Check(o_Value.Limits.x <= o_Value.Limits.y, i_Value.Child("Limits"),
+              "limits [min, max] with min <= max");
 }
 
 // A flag byte as a number (0..7) or a list of flag names (["Dolly", "Ortho"]).
@@ -132,7 +134,7 @@ static void FromJson(const vx::JsonValue& i_Value, eCameraZoomType& o_Value)
     else if (i_Value.IsNumber())
     {
         bits = i_Value.AsInt();
-        Check(bits >= 0 && bits <= 7, i_Value, "zoom flags 0..7 (Dolly 1, Ortho 2, Perspective 4)");
+        vx::Check(bits >= 0 && bits <= 7, i_Value, "zoom flags 0..7 (Dolly 1, Ortho 2, Perspective 4)");
     }
     else
     {
@@ -159,7 +161,7 @@ static void FromJson(const vx::JsonValue& i_Value, ResolutionsData& o_Value)
     o.Finish();
 }
 
-// ==== [SECTION] Debug ==================================================================
+// ---- Debug ----------------------------------------------------------------------------------
 
 void DebugVariablesEditorBase::SetEmulateLowFPS(bool i_Value)
 {
@@ -197,7 +199,7 @@ void DebugVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("IphoneXDiagramTemplate", IphoneXDiagramTemplate);
 }
 
-// ==== [SECTION] Input ==================================================================
+// ---- Input ----------------------------------------------------------------------------------
 
 void InputVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -207,7 +209,7 @@ void InputVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("CalculateMultiTouch", CalculateMultiTouch);
 }
 
-// ==== [SECTION] GamePlay ===============================================================
+// ---- GamePlay -------------------------------------------------------------------------------
 
 void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
 {
@@ -284,21 +286,22 @@ void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
     // Values that would break play rather than merely tune it.
     const vx::JsonValue& v = o.Value();
     // Divides the slow-down's spawn delay and entry ramp.
-    Check(TargetMovementSpeedOnTrack > 0.0f, v.Child("TargetMovementSpeedOnTrack"), "number above 0");
+    vx::Check(TargetMovementSpeedOnTrack > 0.0f, v.Child("TargetMovementSpeedOnTrack"), "number above 0");
     // At 0 no figure could ever be spawned and the spawner would draw for ever.
-    Check(MaxVisibleSameKindTargetCount >= 1, v.Child("MaxVisibleSameKindTargetCount"),
-          "integer of at least 1");
+    vx::Check(MaxVisibleSameKindTargetCount >= 1, v.Child("MaxVisibleSameKindTargetCount"),
+              "integer of at least 1");
     for (std::size_t i = 0; i < LockedTargets.size(); ++i)
-        Check(IsRidingFigure(LockedTargets[i]), v.Child("LockedTargets").At(i), "a riding figure kind");
+        vx::Check(IsRidingFigure(LockedTargets[i]), v.Child("LockedTargets").At(i), "a riding figure kind");
     // The boost shortens the fire interval by that fraction and scales the turret by m / max.
-    Check(MaxFireRateIncreaseByPlayer > 0.0f && MaxFireRateIncreaseByPlayer < 1.0f,
-          v.Child("MaxFireRateIncreaseByPlayer"), "number above 0 and below 1");
-    Check(!TurretLevels.empty(), v.Child("TurretLevels"), "at least one turret level");
+    vx::Check(MaxFireRateIncreaseByPlayer > 0.0f && MaxFireRateIncreaseByPlayer < 1.0f,
+              v.Child("MaxFireRateIncreaseByPlayer"), "number above 0 and below 1");
+    vx::Check(!TurretLevels.empty(), v.Child("TurretLevels"), "at least one turret level");
     // Divides every turret's fire interval while the power-up runs.
-    Check(FireRateMultiplierWithPowerup > 0.0f, v.Child("FireRateMultiplierWithPowerup"), "number above 0");
+    vx::Check(FireRateMultiplierWithPowerup > 0.0f, v.Child("FireRateMultiplierWithPowerup"),
+              "number above 0");
 }
 
-// ==== [SECTION] Levels =================================================================
+// ---- Levels ---------------------------------------------------------------------------------
 
 void LevelsVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -308,7 +311,7 @@ void LevelsVariablesEditorBase::Read(vx::JsonObject& io_Object)
         CheckResourceName(list.At(i), Levels[i]);
 }
 
-// ==== [SECTION] HUD ====================================================================
+// ---- HUD ------------------------------------------------------------------------------------
 
 void HUDVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -322,7 +325,7 @@ void HUDVariablesEditorBase::Read(vx::JsonObject& io_Object)
         CheckResourceName(io_Object.Value().Child("AnimationData"), AnimationData);
 }
 
-// ==== [SECTION] Menus ==================================================================
+// ---- Menus ----------------------------------------------------------------------------------
 
 void MenuVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -354,7 +357,7 @@ void MenuVariablesEditorBase::Read(vx::JsonObject& io_Object)
     o.Need("GDPR", GDPR);
 }
 
-// ==== [SECTION] Camera =================================================================
+// ---- Camera ---------------------------------------------------------------------------------
 
 bool CameraVariablesEditorBase::IsMultiTouchDisabled() const
 {
@@ -369,7 +372,7 @@ void CameraVariablesEditorBase::Read(vx::JsonObject& io_Object)
     io_Object.Get("ZoomPerspective", ZoomPerspective);
 }
 
-// ==== [SECTION] Haptics ================================================================
+// ---- Haptics --------------------------------------------------------------------------------
 
 void HapticsVariablesEditorBase::Read(vx::JsonObject& io_Object)
 {
@@ -382,7 +385,7 @@ void HapticsVariablesEditor::Read(vx::JsonObject& io_Object)
     io_Object.Need("VoxelHitHapticType", VoxelHitHapticType);
 }
 
-// ==== [SECTION] AdsMediation ===========================================================
+// ---- AdsMediation ---------------------------------------------------------------------------
 
 void AdsMediation::SetForceUseDummyAdsOnDevice(bool i_IsDummyAds)
 {
@@ -401,7 +404,7 @@ void AdsMediation::Read(vx::JsonObject& io_Object)
     io_Object.Get("m_UseDummyAdsOnDevice", m_UseDummyAdsOnDevice);
 }
 
-// ==== [SECTION] The asset ==============================================================
+// ---- The asset ------------------------------------------------------------------------------
 
 void GameConfigBase::ReadBase(vx::JsonObject& io_Root)
 {

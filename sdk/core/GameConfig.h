@@ -5,6 +5,9 @@
 // none (all of GamePlay, the nested records Joystick, EarnObject, GDPR, the Haptics kinds).
 // Loading validates types, required fields, unknown fields and values that would break play
 // (a zero fire rate, an empty turret level list) and throws vx::AssetError naming the field.
+//
+// Sections, in the asset's order: Debug, Input, GamePlay, Levels, HUD, Menus, Player, Camera,
+// Haptics, AdsMediation, Resolutions (editor data), then the asset itself (GameConfig).
 // Depends on: sdk/core (SingletonAsset, shared types), platform/core/Event, glm.
 #pragma once
 
@@ -47,7 +50,7 @@ inline constexpr bool k_IsDevelopmentBuild = false;
 inline constexpr bool k_IsDevelopmentBuild = true;
 #endif
 
-// ==== [SECTION] Debug ==================================================================
+// ---- Debug ----------------------------------------------------------------------------------
 
 class DebugVariablesEditorBase
 {
@@ -98,7 +101,7 @@ class DebugVariablesEditor : public DebugVariablesEditorBase
 {
 };
 
-// ==== [SECTION] Input ==================================================================
+// ---- Input ----------------------------------------------------------------------------------
 
 struct JoystickData
 {
@@ -124,7 +127,7 @@ class InputVariablesEditor : public InputVariablesEditorBase
 {
 };
 
-// ==== [SECTION] GamePlay ===============================================================
+// ---- GamePlay -------------------------------------------------------------------------------
 
 class GamePlayVariablesEditorBase
 {
@@ -208,7 +211,7 @@ public:
     void Read(vx::JsonObject& io_Object);
 };
 
-// ==== [SECTION] Levels =================================================================
+// ---- Levels ---------------------------------------------------------------------------------
 
 class LevelsVariablesEditorBase
 {
@@ -223,7 +226,7 @@ class LevelsVariablesEditor : public LevelsVariablesEditorBase
 {
 };
 
-// ==== [SECTION] HUD ====================================================================
+// ---- HUD ------------------------------------------------------------------------------------
 
 struct EarnObjectData
 {
@@ -266,7 +269,7 @@ class HUDVariablesEditor : public HUDVariablesEditorBase
 {
 };
 
-// ==== [SECTION] Menus ==================================================================
+// ---- Menus ----------------------------------------------------------------------------------
 
 struct TextData
 {
@@ -321,7 +324,7 @@ class MenuVariablesEditor : public MenuVariablesEditorBase
 {
 };
 
-// ==== [SECTION] Player =================================================================
+// ---- Player ---------------------------------------------------------------------------------
 
 class PlayerVariablesEditorBase
 {
@@ -333,7 +336,7 @@ class PlayerVariablesEditor : public PlayerVariablesEditorBase
 {
 };
 
-// ==== [SECTION] Camera =================================================================
+// ---- Camera ---------------------------------------------------------------------------------
 
 // Flags in one byte; 0 is no zoom.
 enum class eCameraZoomType : std::uint8_t
@@ -372,7 +375,7 @@ class CameraVariablesEditor : public CameraVariablesEditorBase
 {
 };
 
-// ==== [SECTION] Haptics ================================================================
+// ---- Haptics --------------------------------------------------------------------------------
 
 class HapticsVariablesEditorBase
 {
@@ -390,7 +393,7 @@ public:
     void Read(vx::JsonObject& io_Object);
 };
 
-// ==== [SECTION] AdsMediation ===========================================================
+// ---- AdsMediation ---------------------------------------------------------------------------
 
 class AdsMediation
 {
@@ -413,7 +416,7 @@ private:
     bool m_UseDummyAdsOnDevice = false;
 };
 
-// ==== [SECTION] Resolutions (editor data) ==============================================
+// ---- Resolutions (editor data) --------------------------------------------------------------
 
 struct ResolutionData
 {
@@ -429,7 +432,7 @@ struct ResolutionsData
     bool IsDebugEnabled = true;
 };
 
-// ==== [SECTION] The asset ==============================================================
+// ---- The asset ------------------------------------------------------------------------------
 
 class GameConfigBase : public SingletonAsset<GameConfig>
 {

@@ -203,7 +203,7 @@ void GameManagerBase::UnPauseGame()
 void GameManagerBase::KillAllTweensWithExclusionsList()
 {
     const std::vector<int>& keep = TweenIds::IdsToExcludeFromGameReset();
-    vx::World::Current().tweens().KillAllExcept(std::span<const int>(keep.data(), keep.size()), false);
+    vx::TweenEngine::Current().KillAllExcept(std::span<const int>(keep.data(), keep.size()), false);
 }
 
 // ---- developer operations ----------------------------------------------------------

@@ -32,7 +32,7 @@ InputManager::InputManager()
     SetUpdatePhases(vx::k_PhaseUpdate | vx::k_PhaseFixedUpdate);
 }
 
-// ==== [SECTION] Lifecycle =============================================================
+// ---- Lifecycle ------------------------------------------------------------------------------
 
 void InputManager::OnAwakeEvent()
 {
@@ -90,7 +90,7 @@ void InputManager::FixedUpdate()
         CalculateDrag();
 }
 
-// ==== [SECTION] Pointer ===============================================================
+// ---- Pointer --------------------------------------------------------------------------------
 
 glm::vec3 InputManager::PointerPixels() const
 {
@@ -104,7 +104,7 @@ glm::vec3 InputManager::PointerInches() const
     return PointerPixels() / m_ScreenData.FinalDPI;
 }
 
-// ==== [SECTION] Press and drag ========================================================
+// ---- Press and drag -------------------------------------------------------------------------
 
 void InputManager::ResetValues()
 {
@@ -149,7 +149,7 @@ void InputManager::CalculateDrag()
         CalculateJoystick();
 }
 
-// ==== [SECTION] Joystick ==============================================================
+// ---- Joystick -------------------------------------------------------------------------------
 
 void InputManager::ResetJoystick()
 {
@@ -204,7 +204,7 @@ void InputManager::CalculateJoystick()
     m_JoystickHandleLocalPosition = m_JoystickDirection;
 }
 
-// ==== [SECTION] Pinch zoom ============================================================
+// ---- Pinch zoom -----------------------------------------------------------------------------
 
 void InputManager::ReadTouches(TouchList& o_List) const
 {

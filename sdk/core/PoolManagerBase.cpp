@@ -75,7 +75,7 @@ const std::string& PoolManagerBase::ParkedName(ePoolType i_Type) const
     return m_ParkedNames[static_cast<std::size_t>(i_Type)];
 }
 
-// ==== lifecycle ========================================================================
+// ---- lifecycle ------------------------------------------------------------------------------
 
 void PoolManagerBase::OnAwakeEvent()
 {
@@ -126,7 +126,7 @@ void PoolManagerBase::OnCoreLoop_Reset()
     }
 }
 
-// ==== hand out and take back ===========================================================
+// ---- hand out and take back -----------------------------------------------------------------
 
 vx::GameObject* PoolManagerBase::Dequeue(ePoolType i_Type, std::optional<glm::vec3> i_Position,
                                          std::optional<glm::quat> i_Rotation,
@@ -222,7 +222,7 @@ void PoolManagerBase::Queue(ePoolType i_Type, vx::GameObject* i_Object)
     i_Object->SetActive(false);
 }
 
-// ==== building =========================================================================
+// ---- building -------------------------------------------------------------------------------
 
 vx::GameObject* PoolManagerBase::Copy(const ObjectHandle& i_Template, vx::GameObject* i_Holder) const
 {
@@ -355,7 +355,7 @@ void PoolManagerBase::ClearLists()
     PoolHolderType.Clear();
 }
 
-// ==== scene set-up =====================================================================
+// ---- scene set-up ---------------------------------------------------------------------------
 
 PoolManager* CreatePoolManager(vx::Transform* i_Parent, std::string_view i_DefinitionsAsset)
 {

@@ -29,7 +29,7 @@ public:
 
     static T* Instance()
     {
-        Slot& slot = vx::World::Current().Service<Slot>();
+        Slot& slot = SlotOf(vx::World::Current());
         if (!slot.asset)
             slot.asset = T::Load(WorldAssets());
         return slot.asset.get();
@@ -44,14 +44,37 @@ public:
     // Replaces this world's asset (tools; tests that need values the files do not have).
     static void SetInstance(std::unique_ptr<T> i_Asset)
     {
-        vx::World::Current().Service<Slot>().asset = std::move(i_Asset);
+        SlotOf(vx::World::Current()).asset = std::move(i_Asset);
     }
 
 private:
     struct Slot : vx::IWorldService
     {
         std::unique_ptr<T> asset;
+        ~Slot() override
+        {
+            if (s_CachedSlot == this)
+            {
+                s_CachedWorld = nullptr;
+                s_CachedSlot = nullptr;
+            }
+        }
     };
+
+    // The configuration is read in hot paths (every figure, every step): the last world's
+    // slot is kept so that a read is a compare, not a lookup among the world's services.
+    static Slot& SlotOf(vx::World& i_World)
+    {
+        if (&i_World != s_CachedWorld)
+        {
+            s_CachedSlot = &i_World.Service<Slot>();
+            s_CachedWorld = &i_World;
+        }
+        return *s_CachedSlot;
+    }
+
+    inline static vx::World* s_CachedWorld = nullptr;
+    inline static Slot* s_CachedSlot = nullptr;
 };
 
 } // namespace TavroGamesSDKSlim

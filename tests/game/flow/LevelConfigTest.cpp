@@ -4,11 +4,13 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/core/World.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/GameSettings.h"
 #include "tests/platform/assets/TempAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,7 +38,7 @@ TEST(LevelConfigAssets, EveryShippedLevelLoadsAndTheWholeConfigurationValidates)
 {
     vx::World world;
     vx::AssetStore& store = vx::AssetStore::Current();
-    EXPECT_NO_THROW(ValidateAllConfiguration(store));
+    EXPECT_NO_THROW(ValidateAllConfiguration());
 
     const auto& levels = TavroGamesSDKSlim::GameConfig::Instance()->Levels.Levels;
     ASSERT_GE(levels.size(), k_MinLevelListLength);
@@ -58,10 +60,37 @@ TEST(LevelConfigAssets, EveryShippedLevelLoadsAndTheWholeConfigurationValidates)
         first.ReferencedAssetNames(),
         (std::vector<std::string>{"LevelTemplates/Level_Default", "RevealModels/BurgerConstructionTarget"}));
 
-    const std::vector<std::string> all = ConfigurationAssetNames(store);
+    const std::vector<std::string> all = ConfigurationAssetNames();
     EXPECT_EQ(all.front(), "LevelTemplates/Level_Default");
     EXPECT_NE(std::find(all.begin(), all.end(), "RevealModels/SnowmanConstrcutionTarget"), all.end());
     EXPECT_EQ(std::count(all.begin(), all.end(), "RevealModels/BurgerConstructionTarget"), 1);
+}
+
+// The check leaves the objects it validated in the world's caches: once the files are gone
+// and the store has forgotten its documents, the game still reads the same objects.
+TEST(LevelConfigAssets, TheStartUpCheckFillsTheCachesTheGameReads)
+{
+    vx::test::TempAssets assets;
+    vx::World world;
+    vx::AssetStore& store = vx::AssetStore::Current();
+    store.SetRoot(assets.Root());
+    ValidateAllConfiguration();
+    const TavroGamesSDKSlim::GameConfig* config = TavroGamesSDKSlim::GameConfig::Instance();
+    const TavroGamesSDKSlim::GameSettings* settings = TavroGamesSDKSlim::GameSettings::Instance();
+    std::vector<const LevelConfig*> checked;
+    for (const std::string& name : config->Levels.Levels)
+        checked.push_back(&LevelConfig::Get(name));
+    const std::vector<std::string> names = ConfigurationAssetNames();
+
+    std::filesystem::remove_all(assets.Root() + "/config");
+    std::filesystem::remove_all(assets.Root() + "/levels");
+    store.ClearCache();
+
+    EXPECT_EQ(TavroGamesSDKSlim::GameConfig::Instance(), config);
+    EXPECT_EQ(TavroGamesSDKSlim::GameSettings::Instance(), settings);
+    for (std::size_t i = 0; i < checked.size(); ++i)
+        EXPECT_EQ(&LevelConfig::Get(config->Levels.Levels[i]), checked[i]) << config->Levels.Levels[i];
+    EXPECT_EQ(ConfigurationAssetNames(), names);
 }
 
 // The message ValidateAllConfiguration gives after i_Change to a copy of i_Asset.
@@ -69,9 +98,9 @@ std::string ValidationError(const std::string& i_Asset, const std::function<void
 {
     vx::test::TempAssets assets;
     assets.Edit(i_Asset, i_Change);
-    vx::AssetStore store;
-    store.SetRoot(assets.Root());
-    const std::string msg = ErrorOf([&] { ValidateAllConfiguration(store); });
+    vx::World world;
+    vx::AssetStore::Current().SetRoot(assets.Root());
+    const std::string msg = ErrorOf([] { ValidateAllConfiguration(); });
     const std::string prefix = assets.PathOf(i_Asset) + ": ";
     if (msg.rfind(prefix, 0) != 0)
         return "wrong file: " + msg;

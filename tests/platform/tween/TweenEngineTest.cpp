@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -630,7 +631,7 @@ TEST_F(TweenTest, KillAllExceptKeepsTheReservedIds)
     EXPECT_FALSE(tweens[4].IsActive()) << "nor a tween without an id";
     EXPECT_EQ(Tweens::KillAll(true), 3);
     EXPECT_EQ(values[0], 1.0f);
-    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+    EXPECT_EQ(vx::TweenEngine::Of(world).ActiveCount(), 0);
 }
 
 // ---- safety -----------------------------------------------------------------------------------
@@ -717,7 +718,7 @@ TEST_F(TweenTest, TweensOnADestroyedTargetDieSilently)
     world.Destroy(owner);
     EXPECT_FALSE(byOwner.IsActive());
     Frames(2);
-    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+    EXPECT_EQ(vx::TweenEngine::Of(world).ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, CompletingADelayedCallRunsItOnceAndKillingItDoesNot)
@@ -770,5 +771,35 @@ TEST_F(TweenTest, NestedSequencesPlayBackwardsInAYoyoAndStopWhenAChildKillsThem)
     EXPECT_EQ(c, 1.0f);
     EXPECT_EQ(d, 0.0f);
     EXPECT_EQ(kills, 1);
-    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+    EXPECT_EQ(vx::TweenEngine::Of(world).ActiveCount(), 0);
+}
+
+// Each world gets its own engine on first use; a world made where a destroyed one stood starts
+// with an empty engine, and a world's frame steps only its own tweens.
+TEST(TweenWorlds, EachWorldHasItsOwnEngine)
+{
+    float value = 0.0f;
+    {
+        World outer;
+        Tweens::Float(&value, 1.0f, 1.0f);
+        EXPECT_EQ(TweenEngine::Of(outer).ActiveCount(), 1);
+        {
+            World inner;
+            EXPECT_NE(&TweenEngine::Current(), &TweenEngine::Of(outer));
+            EXPECT_EQ(TweenEngine::Current().ActiveCount(), 0);
+            inner.Frame(2.0f);
+            inner.Frame(2.0f);
+        }
+        EXPECT_EQ(&TweenEngine::Current(), &TweenEngine::Of(outer));
+        EXPECT_EQ(value, 0.0f);
+        outer.Frame(k_Dt);
+        outer.Frame(2.0f);
+        EXPECT_EQ(value, 1.0f);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        auto world = std::make_unique<World>();
+        EXPECT_EQ(TweenEngine::Current().ActiveCount(), 0) << i;
+        Tweens::Float(&value, 1.0f, 1.0f);
+    }
 }

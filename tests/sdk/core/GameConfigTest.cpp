@@ -122,7 +122,7 @@ TEST(GameConfigAsset, ShippedAssetsLoadOncePerWorld)
         config->Menus.BypassWelcomeScreen = true; // a change stays in this world
         EXPECT_FALSE(GameSettings::Instance()->General.GooglePlayId.empty());
         EXPECT_FALSE(GameSettings::Instance()->Shortcuts.empty());
-        EXPECT_NO_THROW(ValidateAllConfiguration(vx::AssetStore::Current()));
+        EXPECT_NO_THROW(ValidateAllConfiguration());
     }
     vx::World world;
     EXPECT_FALSE(GameConfig::IsLoaded());
@@ -136,9 +136,9 @@ std::string LoadError(const std::function<void(nlohmann::json&)>& i_Change,
 {
     vx::test::TempAssets assets;
     assets.Edit(i_Asset, i_Change);
-    vx::AssetStore store;
-    store.SetRoot(assets.Root());
-    const std::string msg = ErrorOf([&] { ValidateAllConfiguration(store); });
+    vx::World world;
+    vx::AssetStore::Current().SetRoot(assets.Root());
+    const std::string msg = ErrorOf([] { ValidateAllConfiguration(); });
     const std::string prefix = assets.PathOf(i_Asset) + ": ";
     if (msg.rfind(prefix, 0) != 0)
         return "wrong file: " + msg;

@@ -1,0 +1,629 @@
+// The tween phase: stepping every top-level tween and sequence once per frame. Kept in one
+// file so the compiler sees the whole step.
+//
+// Sections:
+//   Curves           punch, jump arcs, axis masks, look rotations
+//   Frame step       Update, top-level steps, loop lengths, callbacks
+//   Tweens           one tween at a time: start values, progress, applying values
+//   Sequences        walking a sequence's children forwards and backwards, rewinds, loops
+#include "platform/tween/TweenEngine.h"
+
+#include "platform/core/Transform.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenSlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+namespace vx
+{
+
+using namespace tween_detail;
+
+// ---- Curves ---------------------------------------------------------------------------------
+
+namespace
+{
+// Punch: vibrato + 1 equal segments between keyframes 0, +1, -e·a2, +a3, ... , 0 whose
+// amplitudes shrink linearly; each segment is a half cosine so the swing is smooth.
+float PunchCurve(float i_T, int i_Vibrato, float i_Elasticity)
+{
+    const int segments = std::max(1, i_Vibrato) + 1;
+    const float x = std::clamp(i_T, 0.0f, 1.0f) * static_cast<float>(segments);
+    int seg = static_cast<int>(x);
+    float u = x - static_cast<float>(seg);
+    if (seg >= segments)
+    {
+        seg = segments - 1;
+        u = 1.0f;
+    }
+    auto key = [&](int j) -> float
+    {
+        if (j <= 0 || j >= segments)
+            return 0.0f;
+        const float amp = 1.0f - static_cast<float>(j - 1) / static_cast<float>(segments - 1);
+        return (j % 2 == 1) ? amp : -i_Elasticity * amp;
+    };
+    const float a = key(seg);
+    const float b = key(seg + 1);
+    return a + (b - a) * 0.5f * (1.0f - std::cos(u * 3.14159265358979f));
+}
+
+// Height profile of i_Count parabolic hops over linear time 0..1 (0 at every landing).
+float JumpArc(float i_T, int i_Count)
+{
+    const float k = std::clamp(i_T, 0.0f, 1.0f) * static_cast<float>(std::max(1, i_Count));
+    const float u = k - std::floor(k);
+    return 4.0f * u * (1.0f - u);
+}
+
+glm::vec3 Masked(const glm::vec3& i_Value, const glm::vec3& i_Current, std::uint8_t i_Mask)
+{
+    return glm::vec3((i_Mask & k_AxisX) ? i_Value.x : i_Current.x,
+                     (i_Mask & k_AxisY) ? i_Value.y : i_Current.y,
+                     (i_Mask & k_AxisZ) ? i_Value.z : i_Current.z);
+}
+
+glm::quat LookRotation(glm::vec3 i_Direction, bool i_Horizontal, const glm::quat& i_Fallback)
+{
+    if (i_Horizontal)
+        i_Direction.y = 0.0f;
+    if (glm::dot(i_Direction, i_Direction) < 1e-12f)
+        return i_Fallback;
+    const glm::vec3 dir = glm::normalize(i_Direction);
+    // Looking straight up or down: any up vector but the world's will do.
+    const glm::vec3 up = std::abs(dir.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    return glm::quatLookAtLH(dir, up);
+}
+} // namespace
+
+// ---- Frame step -----------------------------------------------------------------------------
+
+void TweenEngine::Update(float i_ScaledDelta, float i_UnscaledDelta)
+{
+    ++m_Serial;
+    m_UpdateFrame = CurrentFrame();
+    const double scaled = std::max(0.0f, i_ScaledDelta);
+    const double unscaled = std::max(0.0f, i_UnscaledDelta);
+    {
+        TweenBusyScope busy(*this);
+        m_InUpdate = true;
+        // Tweens started by callbacks are appended and stepped (by 0) in this same pass.
+        for (std::size_t k = 0; k < m_Active.size(); ++k)
+        {
+            const Entry e = m_Active[k];
+            const Hot& h = H(e.index);
+            if (h.generation != e.generation || h.state != k_Active || (h.flags & (k_Paused | k_Nested)))
+                continue;
+            const double dt = h.birth == m_UpdateFrame ? 0.0 : ((h.flags & k_Realtime) ? unscaled : scaled);
+            StepTopLevel(e.index, dt);
+        }
+        m_InUpdate = false;
+    }
+    if (m_StaleEntries > 0)
+        CompactActive();
+}
+
+void TweenEngine::StepTopLevel(std::uint32_t i_Index, double i_Delta)
+{
+    if (Goto(i_Index, H(i_Index).elapsed + i_Delta) == eResult::JustCompleted)
+        FinishTopLevel(i_Index);
+}
+
+TweenEngine::eResult TweenEngine::Goto(std::uint32_t i_Index, double i_Elapsed)
+{
+    return H(i_Index).kind == k_Sequence ? GotoSequence(i_Index, i_Elapsed) : GotoTween(i_Index, i_Elapsed);
+}
+
+double TweenEngine::LoopLength(std::uint32_t i_Index) const
+{
+    const Hot& h = H(i_Index);
+    return h.kind == k_Sequence ? m_Seqs[h.seq].duration : static_cast<double>(h.duration);
+}
+
+double TweenEngine::FullDuration(std::uint32_t i_Index) const
+{
+    const Hot& h = H(i_Index);
+    return static_cast<double>(h.delay) + LoopLength(i_Index) * std::max(1, h.loops);
+}
+
+bool TweenEngine::Invoke(std::uint32_t i_Index, int i_Which)
+{
+    TweenBusyScope busy(*this);
+    const TweenCallback& fn = C(i_Index).callbacks[i_Which];
+    if (fn)
+        fn();
+    return Alive(i_Index);
+}
+
+// ---- Tweens ---------------------------------------------------------------------------------
+
+TweenEngine::eResult TweenEngine::GotoTween(std::uint32_t i_Index, double i_Elapsed)
+{
+    Hot& h = H(i_Index);
+    h.elapsed = i_Elapsed;
+    const double p = i_Elapsed - static_cast<double>(h.delay);
+    if (p < -k_TimeEpsilon)
+    {
+        // Before the delay is over: only a sequence playing backwards brings a started
+        // tween back here, and it rests on its start value.
+        if (h.flags & k_Started)
+        {
+            h.flags &= ~k_Completed;
+            ApplyStart(i_Index);
+        }
+        return eResult::Running;
+    }
+    if (!(h.flags & k_Started))
+    {
+        StartTween(i_Index);
+        if (!Alive(i_Index))
+            return eResult::Gone;
+    }
+    const double d = h.duration;
+    const bool yoyo = h.loopType == eLoopType::Yoyo;
+    bool done = false;
+    double frac = 1.0;
+    if (d <= 0.0)
+    {
+        done = true;
+        frac = (yoyo && h.loops > 0 && h.loops % 2 == 0) ? 0.0 : 1.0;
+    }
+    else if (h.loops > 0 && p >= d * h.loops - k_TimeEpsilon)
+    {
+        done = true;
+        frac = (yoyo && h.loops % 2 == 0) ? 0.0 : 1.0;
+    }
+    else
+    {
+        double n = std::floor(p / d);
+        double rem = p - n * d;
+        if (d - rem < k_TimeEpsilon)
+        {
+            n += 1.0;
+            rem = 0.0;
+        }
+        frac = std::clamp(rem / d, 0.0, 1.0);
+        if (yoyo && std::fmod(n, 2.0) >= 1.0)
+            frac = 1.0 - frac;
+    }
+    if (h.kind == k_Call)
+    {
+        if (done && !(h.flags & k_Completed))
+        {
+            h.flags |= k_Completed;
+            if (!Invoke(i_Index, k_CbCall))
+                return eResult::Gone;
+            return eResult::JustCompleted;
+        }
+        return eResult::Running;
+    }
+    const float linear = static_cast<float>(frac);
+    Apply(i_Index, EvaluateEase(h.ease, linear, h.easeAmplitude, h.easePeriod), linear);
+    if (!Alive(i_Index))
+        return eResult::Gone;
+    if ((h.flags & k_HasOnUpdate) && !Invoke(i_Index, k_CbUpdate))
+        return eResult::Gone;
+    if (!done)
+    {
+        h.flags &= ~k_Completed;
+        return eResult::Running;
+    }
+    if (h.flags & k_Completed)
+        return eResult::Running;
+    h.flags |= k_Completed;
+    return eResult::JustCompleted;
+}
+
+glm::vec4 TweenEngine::ReadCurrent(std::uint32_t i_Index)
+{
+    Hot& h = H(i_Index);
+    auto* tr = static_cast<Transform*>(h.subject);
+    switch (h.kind)
+    {
+    case k_Move:
+    case k_Jump:
+        return glm::vec4(tr->Position(), 0.0f);
+    case k_LocalMove:
+        return glm::vec4(tr->LocalPosition(), 0.0f);
+    case k_Scale:
+    case k_PunchScale:
+        return glm::vec4(tr->LocalScale(), 0.0f);
+    case k_Rotate:
+    case k_LookAt:
+        return (h.flags & k_Beyond360) ? glm::vec4(tr->Euler(), 0.0f) : FromQuat(tr->Rotation());
+    case k_LocalRotate:
+        return (h.flags & k_Beyond360) ? glm::vec4(tr->LocalEuler(), 0.0f) : FromQuat(tr->LocalRotation());
+    default:
+        break;
+    }
+    if (h.flags & k_UseSetter)
+    {
+        if (!(h.flags & k_HasGetter))
+            return h.from;
+        TweenBusyScope busy(*this);
+        Cold& c = C(i_Index);
+        switch (h.kind)
+        {
+        case k_Float:
+            return glm::vec4(std::get<FloatGetter>(c.getter)(), 0.0f, 0.0f, 0.0f);
+        case k_Int:
+            return glm::vec4(static_cast<float>(std::get<IntGetter>(c.getter)()), 0.0f, 0.0f, 0.0f);
+        case k_Vec2:
+            return glm::vec4(std::get<Vec2Getter>(c.getter)(), 0.0f, 0.0f);
+        case k_Vec3:
+            return glm::vec4(std::get<Vec3Getter>(c.getter)(), 0.0f);
+        case k_Vec4:
+            return std::get<Vec4Getter>(c.getter)();
+        default:
+            return h.from;
+        }
+    }
+    switch (h.kind)
+    {
+    case k_Float:
+        return glm::vec4(*static_cast<float*>(h.subject), 0.0f, 0.0f, 0.0f);
+    case k_Int:
+        return glm::vec4(static_cast<float>(*static_cast<int*>(h.subject)), 0.0f, 0.0f, 0.0f);
+    case k_Vec2:
+        return glm::vec4(*static_cast<glm::vec2*>(h.subject), 0.0f, 0.0f);
+    case k_Vec3:
+        return glm::vec4(*static_cast<glm::vec3*>(h.subject), 0.0f);
+    case k_Vec4:
+        return *static_cast<glm::vec4*>(h.subject);
+    default:
+        return h.from;
+    }
+}
+
+void TweenEngine::StartTween(std::uint32_t i_Index)
+{
+    Hot& h = H(i_Index);
+    h.flags |= k_Started;
+    if (h.kind != k_Call)
+    {
+        const bool punch = h.kind == k_PunchScale;
+        if (!(h.flags & k_HasFrom) || punch)
+            h.from = ReadCurrent(i_Index);
+        if (!Alive(i_Index))
+            return;
+        if (h.kind == k_LookAt)
+        {
+            const auto* tr = static_cast<const Transform*>(h.subject);
+            const glm::quat current = ToQuat(h.from);
+            h.to = FromQuat(LookRotation(glm::vec3(h.to) - tr->Position(), h.flags & k_Horizontal, current));
+        }
+        else if ((h.flags & k_Relative) && !punch)
+        {
+            if ((h.kind == k_Rotate || h.kind == k_LocalRotate) && !(h.flags & k_Beyond360))
+            {
+                // World offsets turn about world axes, local offsets about the object's own.
+                const glm::quat from = ToQuat(h.from);
+                const glm::quat by = ToQuat(h.to);
+                h.to = FromQuat(h.kind == k_Rotate ? by * from : from * by);
+            }
+            else
+            {
+                h.to += h.from;
+            }
+        }
+    }
+    if (h.flags & k_HasOnStart)
+        Invoke(i_Index, k_CbStart);
+}
+
+void TweenEngine::Apply(std::uint32_t i_Index, float i_Eased, float i_Linear)
+{
+    Hot& h = H(i_Index);
+    auto* tr = static_cast<Transform*>(h.subject);
+    switch (h.kind)
+    {
+    case k_Move:
+    {
+        const glm::vec3 v = glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased);
+        tr->SetPosition(h.axisMask == k_AxisAll ? v : Masked(v, tr->Position(), h.axisMask));
+        return;
+    }
+    case k_LocalMove:
+    {
+        const glm::vec3 v = glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased);
+        tr->SetLocalPosition(h.axisMask == k_AxisAll ? v : Masked(v, tr->LocalPosition(), h.axisMask));
+        return;
+    }
+    case k_Jump:
+    {
+        glm::vec3 v = glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased);
+        v.y += h.param * JumpArc(i_Linear, h.count);
+        tr->SetPosition(v);
+        return;
+    }
+    case k_Scale:
+        tr->SetLocalScale(glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased));
+        return;
+    case k_PunchScale:
+        tr->SetLocalScale(glm::vec3(h.from) + glm::vec3(h.to) * PunchCurve(i_Eased, h.count, h.param));
+        return;
+    case k_Rotate:
+    case k_LookAt:
+        if (h.flags & k_Beyond360)
+            tr->SetEuler(glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased));
+        else
+            tr->SetRotation(glm::slerp(ToQuat(h.from), ToQuat(h.to), i_Eased));
+        return;
+    case k_LocalRotate:
+        if (h.flags & k_Beyond360)
+            tr->SetLocalEuler(glm::mix(glm::vec3(h.from), glm::vec3(h.to), i_Eased));
+        else
+            tr->SetLocalRotation(glm::slerp(ToQuat(h.from), ToQuat(h.to), i_Eased));
+        return;
+    default:
+        break;
+    }
+    const glm::vec4 v = h.from + (h.to - h.from) * i_Eased;
+    if (h.flags & k_UseSetter)
+    {
+        TweenBusyScope busy(*this);
+        Cold& c = C(i_Index);
+        switch (h.kind)
+        {
+        case k_Float:
+            std::get<FloatSetter>(c.setter)(v.x);
+            return;
+        case k_Int:
+            std::get<IntSetter>(c.setter)(static_cast<int>(std::lround(v.x)));
+            return;
+        case k_Vec2:
+            std::get<Vec2Setter>(c.setter)(glm::vec2(v));
+            return;
+        case k_Vec3:
+            std::get<Vec3Setter>(c.setter)(glm::vec3(v));
+            return;
+        case k_Vec4:
+            std::get<Vec4Setter>(c.setter)(v);
+            return;
+        default:
+            return;
+        }
+    }
+    switch (h.kind)
+    {
+    case k_Float:
+        *static_cast<float*>(h.subject) = v.x;
+        return;
+    case k_Int:
+        *static_cast<int*>(h.subject) = static_cast<int>(std::lround(v.x));
+        return;
+    case k_Vec2:
+        *static_cast<glm::vec2*>(h.subject) = glm::vec2(v);
+        return;
+    case k_Vec3:
+        *static_cast<glm::vec3*>(h.subject) = glm::vec3(v);
+        return;
+    case k_Vec4:
+        *static_cast<glm::vec4*>(h.subject) = v;
+        return;
+    default:
+        return;
+    }
+}
+
+void TweenEngine::ApplyStart(std::uint32_t i_Index)
+{
+    const Hot& h = H(i_Index);
+    switch (h.kind)
+    {
+    case k_Call:
+    case k_Sequence:
+        return;
+    case k_PunchScale:
+    case k_Jump:
+    case k_LookAt:
+        if (!(h.flags & k_Started))
+            return;
+        break;
+    default:
+        break;
+    }
+    // Progress 0 is the start value for every curve.
+    Apply(i_Index, 0.0f, 0.0f);
+}
+
+// ---- Sequences ------------------------------------------------------------------------------
+
+TweenEngine::eResult TweenEngine::Walk(std::uint32_t i_Seq, double i_From, double i_To)
+{
+    return i_To >= i_From ? WalkForward(i_Seq, i_From, i_To) : WalkBackward(i_Seq, i_From, i_To);
+}
+
+TweenEngine::eResult TweenEngine::WalkForward(std::uint32_t i_Seq, double i_From, double i_To)
+{
+    (void)i_From;
+    // Children appended by callbacks on the way are reached too: the next link is read
+    // after each child has run.
+    for (std::uint32_t c = m_Seqs[H(i_Seq).seq].head; c != k_None; c = L(c).sibNext)
+    {
+        const Hot& ch = H(c);
+        if (ch.state != k_Active || (ch.flags & k_Completed))
+            continue;
+        const double start = L(c).start;
+        if (i_To < start - k_TimeEpsilon)
+            continue;
+        const eResult r = Goto(c, std::max(0.0, i_To - start));
+        if (r == eResult::JustCompleted && (H(c).flags & k_HasOnComplete))
+            Invoke(c, k_CbComplete);
+        if (!Alive(i_Seq))
+            return eResult::Gone;
+    }
+    return eResult::Running;
+}
+
+TweenEngine::eResult TweenEngine::WalkBackward(std::uint32_t i_Seq, double i_From, double i_To)
+{
+    for (std::uint32_t c = m_Seqs[H(i_Seq).seq].tail; c != k_None; c = L(c).sibPrev)
+    {
+        const Hot& ch = H(c);
+        if (ch.state != k_Active || !(ch.flags & k_Started))
+            continue;
+        const double start = L(c).start;
+        if (i_From < start)
+            continue; // already resting before its start
+        if (i_To < start)
+            ResetChild(c);
+        else if (i_To < start + FullDuration(c))
+            Goto(c, i_To - start);
+        if (!Alive(i_Seq))
+            return eResult::Gone;
+    }
+    return eResult::Running;
+}
+
+void TweenEngine::ResetChild(std::uint32_t i_Index)
+{
+    Hot& h = H(i_Index);
+    h.flags &= ~k_Completed;
+    h.elapsed = 0.0;
+    if (!(h.flags & k_Started))
+        return;
+    if (h.kind == k_Sequence)
+    {
+        Rewind(i_Index);
+        return;
+    }
+    ApplyStart(i_Index);
+}
+
+void TweenEngine::Rewind(std::uint32_t i_Seq)
+{
+    for (std::uint32_t c = m_Seqs[H(i_Seq).seq].tail; c != k_None; c = L(c).sibPrev)
+    {
+        if (H(c).state == k_Active)
+            ResetChild(c);
+        if (!Alive(i_Seq))
+            return;
+    }
+    SeqData& sd = m_Seqs[H(i_Seq).seq];
+    sd.loop = 0;
+    sd.position = -1.0;
+}
+
+TweenEngine::eResult TweenEngine::GotoSequence(std::uint32_t i_Index, double i_Elapsed)
+{
+    Hot& h = H(i_Index);
+    h.elapsed = i_Elapsed;
+    double p = i_Elapsed - static_cast<double>(h.delay);
+    if (p < -k_TimeEpsilon)
+    {
+        if (!(h.flags & k_Started))
+            return eResult::Running;
+        p = 0.0;
+    }
+    if (!(h.flags & k_Started))
+    {
+        h.flags |= k_Started;
+        m_Seqs[h.seq].loop = 0;
+        m_Seqs[h.seq].position = -1.0;
+        if ((h.flags & k_HasOnStart) && !Invoke(i_Index, k_CbStart))
+            return eResult::Gone;
+    }
+    const double d = m_Seqs[h.seq].duration;
+    const bool yoyo = h.loopType == eLoopType::Yoyo;
+    bool done = false;
+    if (d <= k_TimeEpsilon)
+    {
+        if (WalkForward(i_Index, m_Seqs[h.seq].position, 0.0) == eResult::Gone)
+            return eResult::Gone;
+        m_Seqs[h.seq].position = 0.0;
+        done = true;
+    }
+    else
+    {
+        std::int64_t loop;
+        double lin;
+        if (h.loops > 0 && p >= d * h.loops - k_TimeEpsilon)
+        {
+            done = true;
+            loop = h.loops - 1;
+            lin = d;
+        }
+        else
+        {
+            loop = static_cast<std::int64_t>(std::floor(p / d));
+            lin = p - static_cast<double>(loop) * d;
+            if (d - lin < k_TimeEpsilon)
+            {
+                ++loop;
+                lin = 0.0;
+            }
+        }
+        // Timeline position of a linear position within a loop: yoyo runs odd loops
+        // backwards, and the sequence's own ease warps its timeline.
+        auto position = [&](std::int64_t i_Loop, double i_Lin)
+        {
+            double x = (yoyo && (i_Loop % 2) != 0) ? d - i_Lin : i_Lin;
+            if (h.ease != EaseType::Linear)
+                x = std::clamp(static_cast<double>(EvaluateEase(h.ease, static_cast<float>(x / d),
+                                                                h.easeAmplitude, h.easePeriod)) *
+                                   d,
+                               0.0, d);
+            return x;
+        };
+        const double target = position(loop, lin);
+        std::int64_t current = m_Seqs[h.seq].loop;
+        if (loop < current)
+        {
+            Rewind(i_Index);
+            if (!Alive(i_Index))
+                return eResult::Gone;
+            current = 0;
+        }
+        if (loop == current)
+        {
+            if (Walk(i_Index, m_Seqs[h.seq].position, target) == eResult::Gone)
+                return eResult::Gone;
+        }
+        else
+        {
+            if (Walk(i_Index, m_Seqs[h.seq].position, position(current, d)) == eResult::Gone)
+                return eResult::Gone;
+            std::int64_t k = current + 1;
+            // Loops wholly skipped in one step are not replayed; an even number is skipped
+            // so a yoyo keeps its direction.
+            if (loop - k >= 2)
+                k += ((loop - k) / 2) * 2;
+            for (; k <= loop; ++k)
+            {
+                double from;
+                if (yoyo)
+                {
+                    from = position(k - 1, d);
+                }
+                else
+                {
+                    Rewind(i_Index);
+                    if (!Alive(i_Index))
+                        return eResult::Gone;
+                    from = -1.0;
+                }
+                const double to = (k == loop) ? target : position(k, d);
+                if (Walk(i_Index, from, to) == eResult::Gone)
+                    return eResult::Gone;
+            }
+        }
+        m_Seqs[h.seq].loop = loop;
+        m_Seqs[h.seq].position = target;
+    }
+    if ((h.flags & k_HasOnUpdate) && !Invoke(i_Index, k_CbUpdate))
+        return eResult::Gone;
+    if (!done)
+    {
+        h.flags &= ~k_Completed;
+        return eResult::Running;
+    }
+    if (h.flags & k_Completed)
+        return eResult::Running;
+    h.flags |= k_Completed;
+    return eResult::JustCompleted;
+}
+
+} // namespace vx
