@@ -33,8 +33,8 @@ struct ProcessResult
 struct RunSettings
 {
     std::vector<std::string> unsetEnv; // variable names the child does not inherit
-    int signal = 0;                    // sent once signalWhenExists exists (then a moment later)
-    std::string signalWhenExists;
+    int signal = 0;                    // sent once signalWhenWritten has content (then a moment later)
+    std::string signalWhenWritten;
 };
 
 inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const RunSettings& i_Settings = {})
@@ -74,8 +74,12 @@ inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const Ru
         int status = 0;
         if (i_Settings.signal != 0)
         {
-            // Wait (for at most a minute) until the run is under way, then signal it.
-            for (int i = 0; i < 6000 && !fs::exists(i_Settings.signalWhenExists); ++i)
+            // Wait (for at most a minute) until the run has written what the caller waits for, then
+            // signal it: a file's mere existence comes too early on a slow (sanitised) build.
+            std::error_code ec;
+            for (int i = 0; i < 6000 && !(fs::exists(i_Settings.signalWhenWritten, ec) &&
+                                          fs::file_size(i_Settings.signalWhenWritten, ec) > 0);
+                 ++i)
             {
                 if (waitpid(pid, &status, WNOHANG) == pid)
                 {

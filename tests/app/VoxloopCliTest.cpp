@@ -152,7 +152,7 @@ TEST(VoxloopCli, ASignalStopsTheRunAtAFrameWithTheStoreCommitted)
         const std::string report = data.Path() + "/report.jsonl";
         RunSettings settings;
         settings.signal = signal;
-        settings.signalWhenExists = report; // opened once the run is set up
+        settings.signalWhenWritten = report; // its first line: level 1 completed
         // Without the signal this run would take hours.
         ProcessResult r = RunVoxloop({"--headless", "--data-dir", data.Path(), "--max-seconds", "1000000",
                                       "--report", report, "--simulate", "complete@0.5,reset-game@1"},
