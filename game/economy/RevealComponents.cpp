@@ -96,16 +96,8 @@ void ConstructionTarget::ReadExtras(vx::PrefabFields& io_Fields)
         UnlockingPoolType = poolType;
     const float voxelSize = PositiveNumber(io_Fields, "voxelSize", 1.0f);
 
-    const vx::JsonValue figureName = io_Fields.Required("figure");
-    const std::string name = figureName.AsString();
-    std::string why;
-    if (!vx::AssetStore::IsValidName(name, &why))
-        figureName.Fail("the resource name of baked figure data", "\"" + name + "\" (" + why + ")");
-    vx::AssetStore& store = vx::AssetStore::Current();
-    if (!store.Exists(name))
-        figureName.Fail("the resource name of baked figure data",
-                        "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
-    const RevealParts parts = BuildRevealVoxels(*this, vx::LoadFigureData(name), voxelSize);
+    const RevealParts parts =
+        BuildRevealVoxels(*this, vx::LoadFigureDataNamedBy(io_Fields.Required("figure")), voxelSize);
     m_Root = parts.root;
     m_OrderingSide = parts.orderingSide;
 }

@@ -43,14 +43,7 @@ void Target::ReadExtras(vx::PrefabFields& io_Fields)
     for (const char* key : {"VoxelsRoot", "m_OrderingSide"})
         if (const vx::JsonValue clash = io_Fields.Optional(key))
             clash.Fail("no reference (\"figure\" builds it)", clash.Describe());
-    const std::string name = figure.AsString();
-    std::string why;
-    if (!vx::AssetStore::IsValidName(name, &why))
-        figure.Fail("the resource name of baked figure data", "\"" + name + "\" (" + why + ")");
-    vx::AssetStore& store = vx::AssetStore::Current();
-    if (!store.Exists(name))
-        figure.Fail("the resource name of baked figure data",
-                    "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
+    const vx::FigureData data = vx::LoadFigureDataNamedBy(figure);
     FigurePlacement placement;
     if (io_Fields.Get("voxelSize", placement.voxelSize) && !(placement.voxelSize > 0.0f))
         io_Fields.Value()
@@ -58,7 +51,7 @@ void Target::ReadExtras(vx::PrefabFields& io_Fields)
             .Fail("a positive number", io_Fields.Value().Child("voxelSize").Describe());
     io_Fields.Get("voxelsRotation", placement.rotation);
     io_Fields.Get("voxelsPosition", placement.position);
-    m_OrderingSide = BuildFigureVoxels(*this, vx::LoadFigureData(name), placement);
+    m_OrderingSide = BuildFigureVoxels(*this, data, placement);
 }
 
 void RegisterTrackComponents()

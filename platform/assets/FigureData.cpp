@@ -106,4 +106,17 @@ FigureData LoadFigureData(std::string_view i_ResourceName)
     return data;
 }
 
+FigureData LoadFigureDataNamedBy(const JsonValue& i_Field)
+{
+    const std::string name = i_Field.AsString();
+    std::string why;
+    if (!AssetStore::IsValidName(name, &why))
+        i_Field.Fail("the resource name of baked figure data", "\"" + name + "\" (" + why + ")");
+    AssetStore& store = AssetStore::Current();
+    if (!store.Exists(name))
+        i_Field.Fail("the resource name of baked figure data",
+                     "\"" + name + "\" (no file " + store.PathOf(name, ".json") + ")");
+    return LoadFigureData(name);
+}
+
 } // namespace vx

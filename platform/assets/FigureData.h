@@ -55,5 +55,8 @@ inline constexpr int k_FigureFormatVersion = 1;
 void ReadFigureData(const JsonValue& i_Root, FigureData& o_Data);
 // The figure data of a resource name ("figures/Burger") from the world's asset store.
 FigureData LoadFigureData(std::string_view i_ResourceName);
+// The figure data that a template field names (a string resource name); a name that is not
+// valid or has no file fails on that field, so the message points at the template.
+FigureData LoadFigureDataNamedBy(const JsonValue& i_Field);
 
 } // namespace vx
