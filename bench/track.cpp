@@ -9,11 +9,11 @@
 // slow-down running) and one whole frame. Counters: figures (the level's counted figures for
 // the step; figure objects on the track for the frame), in_tube (falling voxels handed out),
 // allocs_per_frame (operator new calls per frame after warm-up, expected 0).
-#include "game/flow/GameScene.h"
-#include "game/flow/Startup.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameScene.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/Startup.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"
 #include "game/track/TurretSpot.h"

@@ -1,11 +1,11 @@
 #include "app/lib/Application.h"
 
 #include "app/lib/Autoplay.h"
-#include "game/flow/GameScene.h"
 #include "app/lib/RunReport.h"
-#include "game/flow/Startup.h"
 #include "app/lib/WindowPlayer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Startup.h"
 #include "platform/core/FrameLimiter.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -2,9 +2,9 @@
 // test can "relaunch" the game by building a new world over the same folder.
 #pragma once
 
+#include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Startup.h"
-#include "game/flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsService.h"
 #include "sdk/core/GameConfig.h"

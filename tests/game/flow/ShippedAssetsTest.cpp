@@ -1,6 +1,6 @@
-#include "game/flow/Startup.h"
 #include "game/flow/GameComponents.h"
 #include "game/flow/PoolCheck.h"
+#include "game/flow/Startup.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/World.h"
 #include "platform/json/AssetError.h"

@@ -5,7 +5,6 @@
 // write out exactly as its template (references re-pointed into the copy).
 // Regenerate after an intended content change: VOXLOOP_UPDATE_GOLDEN=1 tests_game
 // --gtest_filter='ShippedTemplateDump*'
-#include "game/flow/Startup.h"
 #include "game/economy/Coin.h"
 #include "game/economy/ConstructionTarget.h"
 #include "game/economy/Finish.h"
@@ -13,6 +12,7 @@
 #include "game/economy/PileTop.h"
 #include "game/economy/Star.h"
 #include "game/flow/Level.h"
+#include "game/flow/Startup.h"
 #include "game/track/EndSlide.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"

@@ -2,11 +2,11 @@
 // them, checked for what play relies on: one continuous track down the screen, turret spots
 // on both sides, every model variant the level configurations name, a grinder a falling voxel
 // can get through, and figures that match their baked data.
-#include "game/flow/Startup.h"
 #include "game/economy/Grinder.h"
 #include "game/flow/GameComponents.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelConfig.h"
+#include "game/flow/Startup.h"
 #include "game/track/EndSlide.h"
 #include "game/track/LoopPart.h"
 #include "game/track/Target.h"
