@@ -21,13 +21,18 @@
 #include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <locale>
 #include <memory>
 
@@ -129,9 +134,7 @@ struct Session
 
     ~Session()
     {
-        if (renderSystem && world)
-            world->RemoveSystem(renderSystem.get());
-        renderSystem.reset();
+        renderSystem.reset(); // leaves the world as it goes
         world.reset();
         if (renderer)
             renderer->Shutdown();
@@ -153,6 +156,55 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
     io_World.SetService(std::move(prefs));
     return true;
+}
+
+// Whether a file could be written at i_Path, tried without changing what is there: an existing
+// file is opened for writing (not truncated), a new one is created and removed again.
+bool CanWrite(const std::string& i_Path, std::string& o_Cause)
+{
+    struct stat st = {};
+    if (::stat(i_Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    {
+        o_Cause = std::strerror(EISDIR);
+        return false;
+    }
+    const bool exists = ::stat(i_Path.c_str(), &st) == 0;
+    // Non-blocking, so a pipe nobody reads refuses at once instead of hanging the start.
+    const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | (exists ? 0 : O_CREAT | O_EXCL);
+    const int fd = ::open(i_Path.c_str(), flags, 0644);
+    if (fd < 0)
+    {
+        o_Cause = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!exists)
+        ::unlink(i_Path.c_str());
+    return true;
+}
+
+// The image writer does not notice a short write (a full disk), so the file is read back: a
+// whole PNG starts with its signature and ends with its closing chunk.
+bool IsWholePng(const std::string& i_Path)
+{
+    static const unsigned char k_Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char k_End[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::FILE* f = std::fopen(i_Path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char head[8] = {};
+    unsigned char tail[12] = {};
+    const bool whole =
+        std::fread(head, 1, sizeof head, f) == sizeof head &&
+        std::memcmp(head, k_Signature, sizeof head) == 0 && std::fseek(f, -12, SEEK_END) == 0 &&
+        std::fread(tail, 1, sizeof tail, f) == sizeof tail && std::memcmp(tail, k_End, sizeof tail) == 0;
+    std::fclose(f);
+    return whole;
+}
+
+std::string ReportName(const Options& i_Options)
+{
+    return i_Options.report == "-" ? std::string("standard output") : i_Options.report;
 }
 
 // Polls the window's events; false once the player closed the window or quit with Esc.
@@ -196,24 +248,16 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
     io_World.screen().height = size.y;
     return true;
 }
-} // namespace
 
-int Run(const Options& i_Options)
+// The run itself, from the store to the last frame; i_ReportOut is where report lines go (may
+// be null). A report line that cannot be written ends it with 1, said here in one line, and
+// sets o_ReportFailed.
+int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
 {
     const Options& o = i_Options;
-    // A screenshot run is a headless run that renders the frame it writes: it simulates with
-    // the fixed delta as fast as the machine allows (the same run as --headless, so the same
-    // seed gives the same picture) into a hidden window, and builds only that one frame.
     const bool wantsPixels = !o.screenshot.empty();
     const bool headless = o.headless || wantsPixels;
     const bool windowed = !headless;
-    if (windowed && !HasDisplay())
-    {
-        std::fprintf(stderr,
-                     "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "run with --headless, or set SDL_VIDEODRIVER\n");
-        return 2;
-    }
     // Our own handlers, not SDL's (SDL would turn the signals into a quit event that only a
     // window's loop reads); a signal during start-up ends the run before its first frame.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -285,20 +329,9 @@ int Run(const Options& i_Options)
     BuildGameScene(world);
 
     // The report and the built-in player sit on one object of their own.
-    std::FILE* reportFile = nullptr;
-    if (!o.report.empty() && o.report != "-")
-    {
-        reportFile = std::fopen(o.report.c_str(), "w");
-        if (!reportFile)
-        {
-            std::fprintf(stderr, "voxloop: --report: cannot write %s\n", o.report.c_str());
-            return 2;
-        }
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> reportCloser(reportFile, &std::fclose);
     vx::GameObject* runner = world.CreateObject("Run");
     RunReport* report = runner->AddComponent<RunReport>();
-    report->SetOutput(o.report.empty() ? nullptr : (o.report == "-" ? stdout : reportFile));
+    report->SetOutput(i_ReportOut);
     if (o.autoplay)
         runner->AddComponent<Autoplay>()->SetReport(report);
     // Whatever is drawn shows the caption, coins and prices; only a person's taps and keys
@@ -358,12 +391,31 @@ int Run(const Options& i_Options)
         const double now = world.time().unscaledTime;
         while (nextSim < simulate.size() && simulate[nextSim].second <= now + 1e-9)
             RunSimulation(simulate[nextSim++].first);
+        if (!report->WriteError().empty())
+        {
+            std::fprintf(stderr, "voxloop: --report: cannot write %s: %s\n", ReportName(o).c_str(),
+                         report->WriteError().c_str());
+            o_ReportFailed = true;
+            return 1;
+        }
         if (wantsPixels && now + 1e-9 >= o.screenshotAt)
         {
             if (!s.renderer->Screenshot(o.screenshot, error))
             {
-                std::fprintf(stderr, "voxloop: screenshot: %s\n", error.c_str());
-                return 2;
+                std::fprintf(stderr, "voxloop: --screenshot: %s\n", error.c_str());
+                return 1;
+            }
+            if (!IsWholePng(o.screenshot))
+            {
+                // A truncated picture is worse than none; a device behind the name stays.
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(std::filesystem::symlink_status(o.screenshot, ec)))
+                    std::filesystem::remove(o.screenshot, ec);
+                std::fprintf(
+                    stderr,
+                    "voxloop: --screenshot: cannot write %s: the file is incomplete (is the disk full?)\n",
+                    o.screenshot.c_str());
+                return 1;
             }
             return 0;
         }
@@ -379,6 +431,73 @@ int Run(const Options& i_Options)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int Run(const Options& i_Options)
+{
+    const Options& o = i_Options;
+    // A screenshot run is a headless run that renders the frame it writes: it simulates with
+    // the fixed delta as fast as the machine allows (the same run as --headless, so the same
+    // seed gives the same picture) into a hidden window, and builds only that one frame.
+    const bool windowed = !o.headless && o.screenshot.empty();
+    if (windowed && !HasDisplay())
+    {
+        std::fprintf(stderr,
+                     "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless, or set SDL_VIDEODRIVER\n");
+        return 2;
+    }
+    // The outputs are tried before anything is loaded or played, so a wrong path costs nothing.
+    std::FILE* reportFile = nullptr;
+    if (!o.report.empty() && o.report != "-")
+    {
+        reportFile = std::fopen(o.report.c_str(), "w");
+        if (!reportFile)
+        {
+            std::fprintf(stderr, "voxloop: --report: cannot write %s: %s\n", o.report.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    std::string cause;
+    if (!o.screenshot.empty() && !CanWrite(o.screenshot, cause))
+    {
+        if (reportFile)
+            std::fclose(reportFile);
+        std::fprintf(stderr, "voxloop: --screenshot: cannot write %s: %s\n", o.screenshot.c_str(),
+                     cause.c_str());
+        return 1;
+    }
+    std::FILE* reportOut = o.report.empty() ? nullptr : (reportFile ? reportFile : stdout);
+    bool reportFailed = false;
+    int code = 0;
+    try
+    {
+        code = Play(o, reportOut, reportFailed);
+    }
+    catch (...)
+    {
+        if (reportFile)
+            std::fclose(reportFile);
+        throw;
+    }
+    // Closing is the report's last write: a full disk may only show here.
+    if (reportOut)
+    {
+        errno = 0;
+        const bool written =
+            reportFile ? std::fclose(reportFile) == 0 : std::fflush(stdout) == 0 && !std::ferror(stdout);
+        if (!written && !reportFailed)
+        {
+            std::fprintf(stderr, "voxloop: --report: cannot write %s: %s\n", ReportName(o).c_str(),
+                         errno != 0 ? std::strerror(errno) : "the write failed");
+            if (code == 0)
+                code = 1;
+        }
+    }
+    return code;
 }
 
 int RunMain(int i_Argc, char** i_Argv)

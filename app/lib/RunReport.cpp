@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Voxloop
 {
 
@@ -68,7 +71,7 @@ void RunReport::HandleCoins(int i_Balance)
 void RunReport::HandleLevelCompleted()
 {
     ++m_CompletedLevels;
-    if (!m_Out)
+    if (!m_Out || !m_WriteError.empty())
         return;
     nlohmann::ordered_json line;
     line["level"] = StorageManager::Instance()->CurrentLevel();
@@ -91,8 +94,10 @@ void RunReport::HandleLevelCompleted()
         ads[format] = m_Ads.count(format) ? m_Ads[format] : 0;
     line["ads"] = ads;
     const std::string text = line.dump();
-    std::fprintf(m_Out, "%s\n", text.c_str());
-    std::fflush(m_Out);
+    // Flushed per line so a full disk shows at the level it happened, not at exit.
+    errno = 0;
+    if (std::fprintf(m_Out, "%s\n", text.c_str()) < 0 || std::fflush(m_Out) != 0)
+        m_WriteError = errno != 0 ? std::strerror(errno) : "the write failed";
 }
 
 } // namespace Voxloop

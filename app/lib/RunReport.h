@@ -21,6 +21,9 @@ class RunReport : public vx::ComponentT<RunReport>
 public:
     // Lines go to i_Out (not owned; stdout or a file the runner opened); may be null.
     void SetOutput(std::FILE* i_Out) { m_Out = i_Out; }
+    // Why the last line could not be written (empty while every line was); no line is tried
+    // after the first failure.
+    const std::string& WriteError() const { return m_WriteError; }
     int CompletedLevels() const { return m_CompletedLevels; }
 
     // What the autoplay bought or watched, by kind ("loop", "turret", "turret_upgrade",
@@ -39,6 +42,7 @@ private:
     void HandleCoins(int i_Balance);
 
     std::FILE* m_Out = nullptr;
+    std::string m_WriteError;
     double m_StartTime = 0.0;
     int m_CompletedLevels = 0;
     int m_VoxelsDropped = 0;

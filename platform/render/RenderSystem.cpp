@@ -53,7 +53,12 @@ RenderSystem::RenderSystem(World& i_World, IRenderer* i_Renderer) : m_World(i_Wo
     Rehash(128);
 }
 
-RenderSystem::~RenderSystem() = default;
+// The world calls its systems as objects are destroyed (its own teardown too), so a system that
+// goes first must not stay on its list.
+RenderSystem::~RenderSystem()
+{
+    m_World.RemoveSystem(this);
+}
 
 void RenderSystem::AddOverlaySource(IOverlaySource* i_Source)
 {

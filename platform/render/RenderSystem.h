@@ -28,8 +28,9 @@ public:
 class RenderSystem final : public IWorldSystem
 {
 public:
-    // Not owned. The owner adds the system to the world (World::AddSystem) and removes it
-    // before either goes away. A null renderer pointer only builds frames.
+    // Not owned. The owner adds the system to the world (World::AddSystem); the system leaves
+    // the world as it is destroyed, so the world must outlive it. A null renderer pointer only
+    // builds frames.
     RenderSystem(World& i_World, IRenderer* i_Renderer);
     ~RenderSystem() override;
 

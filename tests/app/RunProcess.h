@@ -35,6 +35,7 @@ struct RunSettings
     std::vector<std::string> unsetEnv; // variable names the child does not inherit
     int signal = 0;                    // sent once signalWhenWritten has content (then a moment later)
     std::string signalWhenWritten;
+    std::string stdoutPath; // where the child's standard output goes instead (e.g. /dev/full)
 };
 
 inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const RunSettings& i_Settings = {})
@@ -47,7 +48,8 @@ inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const Ru
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string& stdoutPath = i_Settings.stdoutPath.empty() ? outPath : i_Settings.stdoutPath;
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> args{VOXLOOP_EXE};
     args.insert(args.end(), i_Args.begin(), i_Args.end());

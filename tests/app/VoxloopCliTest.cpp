@@ -224,3 +224,73 @@ TEST(VoxloopCli, AScreenshotRunIsTheHeadlessRunWithAPicture)
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
+
+TEST(VoxloopCli, AnOutputThatCannotBeWrittenEndsTheRunWithExit1AndOneLine)
+{
+    ScratchDir scratch("cli-bad-out");
+    const std::string folder = scratch.Path() + "/folder.png";
+    fs::create_directories(folder);
+    const std::string full = scratch.Path() + "/full.png";
+    fs::create_symlink("/dev/full", full);
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string names; // the file the line names
+        const char* cause; // and what went wrong
+        bool failsAtStart; // refused before any play
+    };
+    const Case cases[] = {
+        {{"--report", scratch.Path()}, scratch.Path(), "Is a directory", true},
+        {{"--report", "/nonexistent-voxloop/report.jsonl"},
+         "/nonexistent-voxloop/report.jsonl",
+         "No such file or directory",
+         true},
+        {{"--report", "/dev/null/report.jsonl"}, "/dev/null/report.jsonl", "Not a directory", true},
+        {{"--report", "/dev/full", "--simulate", "complete@0.5"},
+         "/dev/full",
+         "No space left on device",
+         false},
+        {{"--screenshot", folder, "--at", "0.5"}, "folder.png", "Is a directory", true},
+        {{"--screenshot", "/nonexistent-voxloop/shot.png", "--at", "0.5"},
+         "/nonexistent-voxloop/shot.png",
+         "No such file or directory",
+         true},
+        {{"--screenshot", "/dev/null/shot.png", "--at", "0.5"},
+         "/dev/null/shot.png",
+         "Not a directory",
+         true},
+        {{"--screenshot", full, "--at", "0.5"}, "full.png", "incomplete", false},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchDir data("cli-bad-out-data");
+        std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--max-seconds", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = RunVoxloop(args);
+        const std::string what = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(r.exitCode, 1) << what << ": " << r.err;
+        // One line of ours (a hidden window's driver may add its own noise).
+        const std::size_t ours = r.err.find("voxloop: ");
+        EXPECT_NE(ours, std::string::npos) << what << ": " << r.err;
+        EXPECT_EQ(r.err.find("voxloop: ", ours + 1), std::string::npos) << what << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n', ours), r.err.size() - 1) << what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.args[0]), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
+        EXPECT_EQ(fs::exists(fs::path(data.Path()) / "prefs.db"), !c.failsAtStart) << what;
+    }
+    EXPECT_TRUE(fs::is_symlink(full)) << "a device behind the name is not removed";
+}
+
+TEST(VoxloopCli, AReportToAFullStandardOutputEndsWithExit1)
+{
+    ScratchDir data("cli-full-stdout");
+    RunSettings settings;
+    settings.stdoutPath = "/dev/full";
+    ProcessResult r = RunVoxloop({"--headless", "--data-dir", data.Path(), "--max-seconds", "2", "--report",
+                                  "-", "--simulate", "complete@0.5"},
+                                 settings);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 
@@ -279,6 +281,26 @@ TEST(NullRendererTest, ScreenshotsAreRefusedClearly)
     int w = 1, h = 1;
     EXPECT_FALSE(renderer.ReadPixels(px, w, h, error));
     EXPECT_EQ(w, 0);
+}
+
+TEST(RenderSystemTeardown, ASystemLeavesItsWorldWhenItGoesAway)
+{
+    World world;
+    NullRenderer first, second;
+    std::string error;
+    first.Init(RendererConfig{}, error);
+    second.Init(RendererConfig{}, error);
+    std::optional<RenderSystem> system;
+    system.emplace(world, &first);
+    world.AddSystem(&*system);
+    world.Frame(1.0f / 60.0f);
+    ASSERT_EQ(first.Stats().frameIndex, 1u);
+    system.reset();
+    // A new system in the same storage, never added: a world still holding the old pointer
+    // would drive it (and would call into freed memory once the storage is gone).
+    system.emplace(world, &second);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(second.Stats().frameIndex, 0u);
 }
 
 } // namespace
