@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <locale>
 #include <memory>
@@ -48,8 +49,8 @@ constexpr double k_DefaultHeadlessSeconds = 30.0;
 // With --levels and no --max-seconds, a bound that no sane level comes near.
 constexpr double k_SecondsPerLevelBound = 1800.0;
 
-// The signal that asked the run to stop; the loop looks at it once per frame. A flag is all
-// an async-signal-safe handler may set.
+// The signal that asked the run to stop, when a thread outside the run's mask took it. A flag is
+// all an async-signal-safe handler may set.
 volatile std::sig_atomic_t s_StopSignal = 0;
 
 extern "C" void HandleStopSignal(int i_Signal)
@@ -60,27 +61,51 @@ extern "C" void HandleStopSignal(int i_Signal)
 // Installed over whatever the parent left (a shell's background job ignores SIGINT), so Ctrl+C
 // and a service manager's SIGTERM always end the run cleanly at a frame boundary; the previous
 // handlers come back when the run ends, for callers that run the game in-process.
+// The run's thread (and every thread it starts) blocks the two signals and takes them once a
+// frame with a zero-timeout wait: a handler alone is only sure to run when the thread next enters
+// the C library, and a headless frame may never do so (ThreadSanitizer delivers signals only
+// there). The handler stays for threads that were running before the run began.
 class StopSignals
 {
 public:
     StopSignals()
     {
         s_StopSignal = 0;
+        sigemptyset(&m_Stops);
+        sigaddset(&m_Stops, SIGINT);
+        sigaddset(&m_Stops, SIGTERM);
         struct sigaction action = {};
         action.sa_handler = &HandleStopSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &m_PreviousInt);
         sigaction(SIGTERM, &action, &m_PreviousTerm);
+        pthread_sigmask(SIG_BLOCK, &m_Stops, &m_PreviousMask);
     }
     ~StopSignals()
     {
+        // A signal still pending reaches our handler here, not the restored disposition.
+        pthread_sigmask(SIG_SETMASK, &m_PreviousMask, nullptr);
         sigaction(SIGINT, &m_PreviousInt, nullptr);
         sigaction(SIGTERM, &m_PreviousTerm, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
+    // The stop signal received so far, or 0. One system call; allocates nothing.
+    int Poll() const
+    {
+        if (s_StopSignal != 0)
+            return s_StopSignal;
+        const timespec now = {};
+        const int signal = sigtimedwait(&m_Stops, nullptr, &now);
+        if (signal > 0)
+            s_StopSignal = signal;
+        return signal > 0 ? signal : 0;
+    }
+
 private:
+    sigset_t m_Stops = {};
+    sigset_t m_PreviousMask = {};
     struct sigaction m_PreviousInt = {};
     struct sigaction m_PreviousTerm = {};
 };
@@ -373,9 +398,8 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
     vx::FrameLimiter limiter;
     for (;;)
     {
-        if (s_StopSignal != 0)
+        if (const int signal = stopSignals.Poll(); signal != 0)
         {
-            const int signal = s_StopSignal;
             std::fprintf(stderr, "voxloop: stopped by signal %d at %.1f s of game time\n", signal,
                          world.time().unscaledTime);
             // The session's teardown closes the store, which folds everything written into the file.
