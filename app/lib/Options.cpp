@@ -111,8 +111,9 @@ const char* const k_Controls =
     "upgrade and income; on the new-figure offer Enter or N says no thanks and V asks for\n"
     "the video. Esc pauses the game, a second Esc quits; any click or key resumes. Losing\n"
     "the window's focus or minimising it pauses the game until it comes back.\n"
-    "Exit status: 0 done; 1 --levels not reached within the time bound; 2 a bad option or\n"
-    "asset, or no display for a window; 128 + N stopped by signal N.\n";
+    "Exit status: 0 done; 1 --levels not reached within the time bound, or the --report or\n"
+    "--screenshot file cannot be written; 2 a bad option or asset, or no display for a\n"
+    "window; 128 + N stopped by signal N.\n";
 } // namespace
 
 std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
