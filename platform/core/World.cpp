@@ -15,6 +15,7 @@
 #include "platform/core/Event.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vx
 {
@@ -26,6 +27,19 @@ World* s_Current = nullptr;
 bool IsAliveSlot(std::uint32_t i_Index, std::uint32_t i_Generation)
 {
     return s_Current && s_Current->IsAlive(i_Index, i_Generation);
+}
+
+std::size_t World::NextServiceIndex()
+{
+    static std::atomic<std::size_t> s_Next{0};
+    return s_Next.fetch_add(1);
+}
+
+void World::PutService(std::size_t i_Index, std::unique_ptr<IWorldService> i_Service)
+{
+    if (i_Index >= m_Services.size())
+        m_Services.resize(i_Index + 1);
+    m_Services[i_Index] = std::move(i_Service);
 }
 
 World::World(std::uint64_t i_Seed) : m_Random(i_Seed)

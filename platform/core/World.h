@@ -140,25 +140,30 @@ public:
     // ---- per-world slots -----------------------------------------------------------
     Handle<Component>& SingletonSlot(std::type_index i_Type) { return m_Singletons[i_Type]; }
 
-    // A world-owned service, created on first use.
+    // A world-owned service, created on first use. Each service type has a small index of its
+    // own (ServiceIndex), so a lookup is an array read: configuration and tweens are asked for
+    // in hot paths.
     template <class T>
     T& Service()
     {
-        auto& slot = m_Services[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_unique<T>();
-        return static_cast<T&>(*slot);
+        const std::size_t index = ServiceIndex<T>();
+        if (IWorldService* found = ServiceAt(index))
+            return static_cast<T&>(*found);
+        // Made before it is stored: its constructor may ask for other services.
+        auto made = std::make_unique<T>();
+        T& service = *made;
+        PutService(index, std::move(made));
+        return service;
     }
     template <class T>
     T* FindService()
     {
-        auto it = m_Services.find(std::type_index(typeid(T)));
-        return it == m_Services.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(ServiceAt(ServiceIndex<T>()));
     }
     template <class T>
     void SetService(std::unique_ptr<T> i_Service)
     {
-        m_Services[std::type_index(typeid(T))] = std::move(i_Service);
+        PutService(ServiceIndex<T>(), std::move(i_Service));
     }
 
     // ---- coroutines ----------------------------------------------------------------
@@ -250,7 +255,20 @@ private:
     ScreenState m_Screen;
     Random m_Random;
     std::unordered_map<std::type_index, Handle<Component>> m_Singletons;
-    std::unordered_map<std::type_index, std::unique_ptr<IWorldService>> m_Services;
+    template <class T>
+    static std::size_t ServiceIndex()
+    {
+        static const std::size_t s_Index = NextServiceIndex();
+        return s_Index;
+    }
+    static std::size_t NextServiceIndex();
+    IWorldService* ServiceAt(std::size_t i_Index) const
+    {
+        return i_Index < m_Services.size() ? m_Services[i_Index].get() : nullptr;
+    }
+    void PutService(std::size_t i_Index, std::unique_ptr<IWorldService> i_Service);
+
+    std::vector<std::unique_ptr<IWorldService>> m_Services; // by ServiceIndex
 
     World* m_Previous = nullptr;
 };

@@ -37,37 +37,19 @@ private:
     TweenEngine m_Engine;
 };
 
-namespace
-{
-// The last world asked for and its engine: the game asks on every tween it starts.
-World* s_CachedWorld = nullptr;
-TweenEngine* s_CachedEngine = nullptr;
-} // namespace
-
 WorldTweens::~WorldTweens()
 {
     m_World.RemoveSystem(this);
-    if (s_CachedEngine == &m_Engine)
-    {
-        s_CachedWorld = nullptr;
-        s_CachedEngine = nullptr;
-    }
 }
 
 TweenEngine& TweenEngine::Of(World& i_World)
 {
-    if (&i_World == s_CachedWorld)
-        return *s_CachedEngine;
-    WorldTweens* tweens = i_World.FindService<WorldTweens>();
-    if (!tweens)
-    {
-        auto made = std::make_unique<WorldTweens>(i_World);
-        tweens = made.get();
-        i_World.SetService(std::move(made));
-    }
-    s_CachedWorld = &i_World;
-    s_CachedEngine = &tweens->Engine();
-    return *s_CachedEngine;
+    if (WorldTweens* tweens = i_World.FindService<WorldTweens>())
+        return tweens->Engine();
+    auto made = std::make_unique<WorldTweens>(i_World);
+    TweenEngine& engine = made->Engine();
+    i_World.SetService(std::move(made));
+    return engine;
 }
 
 TweenEngine& TweenEngine::Current()

@@ -51,30 +51,9 @@ private:
     struct Slot : vx::IWorldService
     {
         std::unique_ptr<T> asset;
-        ~Slot() override
-        {
-            if (s_CachedSlot == this)
-            {
-                s_CachedWorld = nullptr;
-                s_CachedSlot = nullptr;
-            }
-        }
     };
 
-    // The configuration is read in hot paths (every figure, every step): the last world's
-    // slot is kept so that a read is a compare, not a lookup among the world's services.
-    static Slot& SlotOf(vx::World& i_World)
-    {
-        if (&i_World != s_CachedWorld)
-        {
-            s_CachedSlot = &i_World.Service<Slot>();
-            s_CachedWorld = &i_World;
-        }
-        return *s_CachedSlot;
-    }
-
-    inline static vx::World* s_CachedWorld = nullptr;
-    inline static Slot* s_CachedSlot = nullptr;
+    static Slot& SlotOf(vx::World& i_World) { return i_World.Service<Slot>(); }
 };
 
 } // namespace TavroGamesSDKSlim
