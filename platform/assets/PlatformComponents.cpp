@@ -1,4 +1,5 @@
 #include "platform/assets/PlatformComponents.h"
+#include "platform/ui/CanvasSystem.h"
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -241,6 +242,7 @@ void RegisterPlatformComponents()
     RegisterComponent<TriggerProbe>("TriggerProbe");
     ComponentRegistry::Register("ParticleEmitter", &ReadParticleEmitter);
     ComponentRegistry::Register("VoxelModel", &ReadVoxelModel);
+    RegisterUiComponents();
 }
 
 VX_COMPONENT_FIELDS(TriggerProbe)
