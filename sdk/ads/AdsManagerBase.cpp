@@ -18,6 +18,17 @@ void AdsManagerBase::LevelFailed()
 {
     m_LastLevelOutcome = eLevelOutcome::Failed;
 }
+eRewardVideoCallResult AdsManagerBase::ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
+                                                       std::function<void()> i_CloseWithFailCallback,
+                                                       const std::string& i_PlacementName)
+{
+    // No network has been started: nothing is shown and no callback will come.
+    (void)i_CloseWithSuccessCallback;
+    (void)i_CloseWithFailCallback;
+    (void)i_PlacementName;
+    return eRewardVideoCallResult::AdsMediationNotInitialized;
+}
+
 void AdsManagerBase::SetShortcutKeyPress()
 {
     m_ShortcutKeyPressed = true;

@@ -1,14 +1,21 @@
 // The ads manager as the state machine sees it: told when a level loads (the moment an
 // interstitial may show between levels), how the last level ended, and when a developer
 // shortcut was used. The mediation, placements and pacing build on this class.
-// Game code subscribes to the three global callback hubs here.
-// Depends on: sdk/core/Singleton, sdk/ads (callback hubs).
+// Game code subscribes to the three global callback hubs here. Until a mediation network is
+// started no video or interstitial is ever available, so reward buttons show their
+// unavailable state and requests answer that the mediation is not initialised.
+// Depends on: sdk/core/Singleton, sdk/ads (callback hubs), platform/core (Event).
 #pragma once
 
+#include "platform/core/Event.h"
 #include "sdk/ads/BannerEvents.h"
 #include "sdk/ads/InterstitialEvents.h"
+#include "sdk/ads/RewardVideoCallResult.h"
 #include "sdk/ads/RewardVideoEvents.h"
 #include "sdk/core/Singleton.h"
+
+#include <functional>
+#include <string>
 
 namespace TavroGamesSDKSlim
 {
@@ -29,6 +36,21 @@ public:
     inline static ClassWideHub<RewardVideoEvents> RewardVideoEventsGlobal;
     inline static ClassWideHub<InterstitialEvents> InterstitialEventsGlobal;
     inline static ClassWideHub<BannerEvents> BannerEventsGlobal;
+    // Raised whenever a rewarded video becomes available or stops being available.
+    inline static vx::StaticEvent<bool> OnRewardVideoAvailabilityChange;
+    static void RaiseOnRewardVideoAvailabilityChange(bool i_IsAvailable)
+    {
+        OnRewardVideoAvailabilityChange.Raise(i_IsAvailable);
+    }
+
+    // A rewarded video / an interstitial can be shown now.
+    virtual bool IsRewardVideoLoaded() const { return false; }
+    virtual bool IsInterstitialLoaded() const { return false; }
+    // Asks for a rewarded video for the placement; the close calls the first action when it
+    // reports the reward and the second otherwise (either may be empty). Answers at once.
+    virtual eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
+                                                   std::function<void()> i_CloseWithFailCallback,
+                                                   const std::string& i_PlacementName);
 
     virtual void LevelLoaded();
     virtual void LevelCompleted();
