@@ -40,7 +40,9 @@ public:
 };
 
 // The game's callers: Haptic(i_Kind, false, true) on the registry's manager; nothing when the
-// registry or its manager is missing.
+// registry or its manager is missing. The coin and collectable arrival animations, when they
+// come, call it with GameConfig's HUD.EarnObject kinds (ReceivedHaptics per arrival, at most once
+// per HapticsCooldown, and EarningCompleteHaptics at the end) when IsPlayHapticsOnReceive is on.
 void PlayHaptic(HapticKind i_Kind);
 
 } // namespace TavroGamesSDKSlim
