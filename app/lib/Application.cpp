@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/SystemOpener.h"
+#include "platform/haptics/HapticsService.h"
+#include "platform/haptics/sdl/SdlRumbleDevice.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/json/AssetError.h"
@@ -340,7 +342,12 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
         world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
         // A player at a window may be sent to a store page; headless runs only record it.
         if (windowed)
+        {
             world.Service<vx::SystemOpener>().SetLaunchEnabled(true);
+            // A player at a window feels haptics on a game controller; headless runs only record
+            // them, so they stay the same whatever is plugged in.
+            vx::HapticsService::Of(world).SetDevice(std::make_unique<vx::SdlRumbleDevice>());
+        }
         s.renderer = std::move(gl);
     }
     else

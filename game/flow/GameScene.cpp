@@ -8,6 +8,7 @@
 #include "platform/render/RenderScene.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/CameraManager.h"
+#include "sdk/core/HapticManager.h"
 #include "sdk/core/InputManager.h"
 #include "sdk/core/ManagersBase.h"
 #include "sdk/core/PoolManager.h"
@@ -75,6 +76,7 @@ void BuildGameScene(vx::World& io_World)
     AddManager<MenuManager>(io_World, root, "MenuManager");
     AddManager<InputManager>(io_World, root, "InputManager");
     AddManager<CameraManager>(io_World, root, "CameraManager");
+    AddManager<HapticManager>(io_World, root, "HapticManager");
     // Pools pre-build their objects as they wake.
     CreatePoolManager(root->transform());
     LevelManager* levels = AddManager<LevelManager>(io_World, root, "LevelManager");

@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/VoxelBatchRenderer.h"
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/HapticManager.h"
 #include "sdk/core/PoolManager.h"
 
 #include <algorithm>
@@ -50,6 +52,7 @@ void Voxel::Drop(bool i_IsHitByPlayer, const glm::vec3& i_TurretRotation, int i_
     }
     if (i_IsUsingVFX)
     {
+        TavroGamesSDKSlim::PlayHaptic(TavroGamesSDKSlim::GameConfig::Instance()->Haptics.VoxelHitHapticType);
         // The effect stands at the hit voxel; turrets pass a direction, not angles,
         // so the effect keeps the pool's identity orientation.
         const vx::Transform* t = transform();

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/GameManagerBase.h"
+#include "sdk/core/HapticManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
@@ -35,6 +36,7 @@ void ManagersBase::ResetReferences()
     FillIfEmpty(RemoteSettings, root);
     FillIfEmpty(Storage, root);
     FillIfEmpty(GameManager, root);
+    FillIfEmpty(HapticManager, root);
 }
 
 void ManagersBase::RemapReferences(const vx::ReferenceMap& i_Map)
@@ -44,6 +46,7 @@ void ManagersBase::RemapReferences(const vx::ReferenceMap& i_Map)
     i_Map.Fix(RemoteSettings);
     i_Map.Fix(Storage);
     i_Map.Fix(GameManager);
+    i_Map.Fix(HapticManager);
 }
 
 } // namespace TavroGamesSDKSlim

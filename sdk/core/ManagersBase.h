@@ -14,6 +14,7 @@ class AnalyticsManager;
 class RemoteSettingsManager;
 class StorageManager;
 class GameManagerBase;
+class HapticManager;
 
 class ManagersBase : public Singleton<Managers>
 {
@@ -25,6 +26,8 @@ public:
     vx::Handle<RemoteSettingsManager> RemoteSettings;
     vx::Handle<StorageManager> Storage;
     vx::Handle<GameManagerBase> GameManager;
+    // Qualified: the field takes the class's own name.
+    vx::Handle<TavroGamesSDKSlim::HapticManager> HapticManager;
 
     void OnAwakeEvent() override;
     // The editor's reset step: fills every empty reference with the first component of its

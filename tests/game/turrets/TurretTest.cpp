@@ -8,8 +8,12 @@
 #endif
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/HapticsService.h"
 #include "sdk/core/GameManagerBase.h"
+#include "sdk/core/HapticManager.h"
+#include "sdk/core/ManagersBase.h"
 
 #include <vector>
 
@@ -114,6 +118,40 @@ TEST_F(TurretFixture, HitEffectPlaysOnTheFourthToSixthShotOfEverySix)
     }
     // Shot 1 hits the voxel the lock-on turn already knocked off, so it shows nothing anyway.
     EXPECT_EQ(effectShots, (std::vector<int>{4, 5, 6, 10, 11, 12}));
+}
+
+TEST_F(TurretFixture, EveryShotWithTheHitEffectPlaysTheVoxelHitHaptic)
+{
+    vx::GameObject* root = world.CreateObject("Managers");
+    auto* registry = root->AddComponent<TavroGamesSDKSlim::Managers>();
+    world.CreateObject("HapticManager", root->transform())->AddComponent<TavroGamesSDKSlim::HapticManager>();
+    registry->ResetReferences();
+    vx::Log::SetEnabled(true); // the registry switched it off; the other tests here print
+    GameConfig::Instance()->Haptics.VoxelHitHapticType = TavroGamesSDKSlim::HapticKind::RigidImpact;
+    const vx::HapticRecorder& recorder = vx::HapticsService::Of(world).Recorder();
+
+    Turret* turret = MakeTurret(glm::vec3(0.0f));
+    // Neighbours knocked off along with the hit voxel add no haptic of their own.
+    GameConfig::Instance()->GamePlay.TurretLevels[0].NeighbourCountToBeDropped = 2;
+    Target* a = MakeFigure("A", glm::vec3(0, 0, -1), 60);
+    turret->TargetEnteredRange(a);
+    std::size_t effects = HandedOut(ePoolType::HitVFX);
+    std::uint64_t haptics = recorder.TotalCount();
+    int effectFrames = 0;
+    for (int f = 0; f < 400; ++f)
+    {
+        world.Frame(k_Frame);
+        const std::size_t nowEffects = HandedOut(ePoolType::HitVFX);
+        // At most one shot a frame at these fire rates.
+        const int shownEffect = nowEffects > effects ? 1 : 0;
+        EXPECT_EQ(recorder.TotalCount() - haptics, static_cast<std::uint64_t>(shownEffect)) << "frame " << f;
+        effectFrames += shownEffect;
+        effects = nowEffects;
+        haptics = recorder.TotalCount();
+    }
+    ASSERT_GE(effectFrames, 3);
+    for (std::size_t i = 0; i < recorder.Count(); ++i)
+        EXPECT_EQ(recorder.At(i).kind, static_cast<int>(TavroGamesSDKSlim::HapticKind::RigidImpact));
 }
 
 struct ColourCase
