@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -27,7 +28,16 @@ std::string Shown(std::string i_Text)
     return i_Text;
 }
 
-std::string Number(double i_Value)
+// As a person writes it in a message ("1000000", "0.5").
+std::string Plain(double i_Value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", i_Value);
+    return buf;
+}
+
+// The shortest text that reads back as the same number, so a recording replays exactly.
+std::string Exact(double i_Value)
 {
     return Json(i_Value).dump();
 }
@@ -71,10 +81,9 @@ std::string CheckLine(const std::string& i_Line, int i_Width, int i_Height, doub
     };
     double t = 0.0, x = 0.0, y = 0.0;
     std::string error =
-        number("t", k_MaxSeconds, true, "as seconds of game time from 0 to " + Number(k_MaxSeconds), t);
+        number("t", k_MaxSeconds, true, "as seconds of game time from 0 to " + Plain(k_MaxSeconds), t);
     if (error.empty() && t < i_PreviousT)
-        error =
-            "expected \"t\" at or after " + Number(i_PreviousT) + " (the line before), found " + Number(t);
+        error = "expected \"t\" at or after " + Plain(i_PreviousT) + " (the line before), found " + Plain(t);
     if (!error.empty())
         return error;
 
@@ -145,8 +154,8 @@ bool ReadPointerScript(const std::string& i_Path, int i_Width, int i_Height,
 
 std::string PointerEventLine(const PointerEvent& i_Event)
 {
-    return "{\"t\": " + Number(i_Event.t) + ", \"type\": \"" + k_TypeNames[static_cast<int>(i_Event.type)] +
-           "\", \"x\": " + Number(i_Event.pixels.x) + ", \"y\": " + Number(i_Event.pixels.y) + "}\n";
+    return "{\"t\": " + Exact(i_Event.t) + ", \"type\": \"" + k_TypeNames[static_cast<int>(i_Event.type)] +
+           "\", \"x\": " + Exact(i_Event.pixels.x) + ", \"y\": " + Exact(i_Event.pixels.y) + "}\n";
 }
 
 // ---- PointerRecorder ----

@@ -41,6 +41,9 @@ std::vector<nlohmann::json> Lines(const std::string& i_Text)
     return lines;
 }
 
+// A window session where no display is.
+const RunSettings k_Window{{}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}};
+
 // Our one line, apart from whatever a hidden window's driver adds.
 std::string OurLine(const std::string& i_Err)
 {
@@ -117,7 +120,7 @@ TEST(InputTools, AScreenshotAndAUiDumpAreTakenOfOneFrame)
     ProcessResult unwritable =
         RunVoxloop({"--headless", "--data-dir", scratch.Path(), "--ui-dump", scratch.Path(), "--at", "1"});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.err,
+    EXPECT_EQ(OurLine(unwritable.err),
               "voxloop: --ui-dump: cannot write " + scratch.Path() + ": " + std::strerror(EISDIR) + "\n");
 }
 
@@ -242,10 +245,9 @@ TEST(InputTools, AReplayedSessionRecordedInAWindowWritesTheSamePressesBack)
               "{\"t\": 0.4, \"type\": \"move\", \"x\": 10, \"y\": 10}\n" // button up: left out
               "{\"t\": 0.9, \"type\": \"down\", \"x\": 100, \"y\": 900.5}\n"
               "{\"t\": 1.1, \"type\": \"up\", \"x\": 100, \"y\": 900.5}\n");
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ProcessResult r = RunVoxloop(
-        {"--data-dir", scratch.Path(), "--max-seconds", "1.5", "--input", in, "--record-input", out});
+        {"--data-dir", scratch.Path(), "--max-seconds", "1.5", "--input", in, "--record-input", out},
+        k_Window);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> played = Lines(Slurp(in));
     played.erase(played.begin() + 3);
@@ -269,9 +271,7 @@ TEST(InputTools, ASignalStopStillWritesTheRecording)
     const std::string in = scratch.Path() + "/in.jsonl", out = scratch.Path() + "/out.jsonl";
     Write(in, "{\"t\": 0.1, \"type\": \"down\", \"x\": 270, \"y\": 480}\n"
               "{\"t\": 0.2, \"type\": \"up\", \"x\": 270, \"y\": 480}\n");
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RunSettings settings;
+    RunSettings settings = k_Window;
     settings.signal = SIGTERM;
     settings.signalWhenWritten = scratch.Path() + "/report.jsonl"; // after both presses
     ProcessResult r = RunVoxloop({"--data-dir", scratch.Path(), "--input", in, "--record-input", out,
