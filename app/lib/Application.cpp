@@ -273,7 +273,7 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
         vx::eSdlMouse mouse = vx::eSdlMouse::Move;
         glm::vec2 pixels(0.0f);
         if (vx::SdlMousePointer(e, mouse, pixels))
-            io_Recorder.Hold(static_cast<ePointerEvent>(mouse), pixels);
+            io_Recorder.Hold(PointerEventOf(mouse), pixels);
         vx::FeedSdlEvent(input, e);
     }
     const glm::ivec2 size = i_Renderer.DrawableSize();

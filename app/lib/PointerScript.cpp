@@ -1,5 +1,7 @@
 #include "app/lib/PointerScript.h"
 
+#include "platform/input/sdl/SdlInput.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -112,6 +114,20 @@ std::string CheckLine(const std::string& i_Line, int i_Width, int i_Height, doub
     return {};
 }
 } // namespace
+
+ePointerEvent PointerEventOf(vx::eSdlMouse i_Mouse)
+{
+    switch (i_Mouse)
+    {
+    case vx::eSdlMouse::Down:
+        return ePointerEvent::Down;
+    case vx::eSdlMouse::Up:
+        return ePointerEvent::Up;
+    case vx::eSdlMouse::Move:
+        break;
+    }
+    return ePointerEvent::Move;
+}
 
 bool ReadPointerScript(const std::string& i_Path, int i_Width, int i_Height,
                        std::vector<PointerEvent>& o_Events, std::string& o_Error)

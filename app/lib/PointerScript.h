@@ -1,8 +1,5 @@
-// Pointer events as files, so a session can be replayed: JSON lines
-//   {"t": seconds of game time, "type": "down"|"up"|"move", "x": px, "y": px}
-// in window pixels from the top left. ReadPointerScript loads and checks a file for --input;
-// PointerRecorder writes what a player's mouse did for --record-input.
-// Depends on: glm; nlohmann-json in the .cpp.
+// Pointer events as files, to replay a session (--input) and to record one (--record-input).
+// Depends on: glm; nlohmann-json and the SDL input adapter in the .cpp.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -12,9 +9,16 @@
 #include <string>
 #include <vector>
 
+namespace vx
+{
+enum class eSdlMouse : std::uint8_t;
+}
+
 namespace Voxloop
 {
 
+// One line of a file: {"t": seconds of game time, "type": "down"|"up"|"move", "x": px, "y": px},
+// in window pixels from the top left.
 enum class ePointerEvent : std::uint8_t
 {
     Down,
@@ -28,6 +32,9 @@ struct PointerEvent
     ePointerEvent type = ePointerEvent::Move;
     glm::vec2 pixels{0.0f};
 };
+
+// The window's mouse event as a line of the format names it.
+ePointerEvent PointerEventOf(vx::eSdlMouse i_Mouse);
 
 // Reads i_Path into o_Events (file order, times never going back, points inside a window of
 // i_Width x i_Height). False with o_Error "FILE:LINE: expected ..., found ..." (or "FILE:

@@ -213,7 +213,7 @@ TEST(InputTools, TheRecorderWritesTheMouseAsTheInputPathSeesIt)
                 vx::eSdlMouse kind = vx::eSdlMouse::Move;
                 glm::vec2 pixels(0.0f);
                 if (vx::SdlMousePointer(e, kind, pixels))
-                    recorder.Hold(static_cast<Voxloop::ePointerEvent>(kind), pixels);
+                    recorder.Hold(Voxloop::PointerEventOf(kind), pixels);
             }
             time += 0.25;
             recorder.Stamp(time);
