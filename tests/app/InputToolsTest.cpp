@@ -282,3 +282,32 @@ TEST(InputTools, ASignalStopStillWritesTheRecording)
     ASSERT_EQ(recorded.size(), 2u) << Slurp(out);
     EXPECT_EQ(recorded[1]["type"], "up");
 }
+
+TEST(InputTools, AHeadlessReplayPlaysIntoTheGameTheSameEachRun)
+{
+    ScratchDir scratch("headless-replay");
+    const std::string taps = scratch.Path() + "/taps.jsonl";
+    std::string text;
+    for (int i = 1; i < 90; ++i)
+    {
+        const std::string down = std::to_string(i * 0.1), up = std::to_string(i * 0.1 + 0.05);
+        text += "{\"t\": " + down + ", \"type\": \"down\", \"x\": 270, \"y\": 600}\n";
+        text += "{\"t\": " + up + ", \"type\": \"up\", \"x\": 270, \"y\": 600}\n";
+    }
+    Write(taps, text);
+    auto run = [&](const char* i_Data, bool i_WithTaps)
+    {
+        std::vector<std::string> args{"--headless",    "--data-dir", scratch.Path() + "/" + i_Data,
+                                      "--autoplay",    "--report",   "-",
+                                      "--max-seconds", "10",         "--simulate",
+                                      "complete@9"};
+        if (i_WithTaps)
+            args.insert(args.end(), {"--input", taps});
+        ProcessResult r = RunVoxloop(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    const std::string tapped = run("a", true);
+    EXPECT_EQ(tapped, run("b", true));
+    EXPECT_NE(tapped, run("c", false)) << "the taps reached the game";
+}
