@@ -49,6 +49,12 @@ const vx::IDumpDescribed* Described(const vx::GameObject& i_Object)
     return nullptr;
 }
 
+// A canvas inside another canvas's tree is listed under its own canvas, once.
+bool HasOwnCanvas(const vx::GameObject& i_Object)
+{
+    return EnabledComponent<vx::Canvas>(i_Object) != nullptr;
+}
+
 void DumpTree(const vx::CanvasSystem& i_Canvases, const vx::Canvas& i_Canvas, const vx::GameObject& i_Object,
               std::string& io_Path, Json& io_Elements)
 {
@@ -59,12 +65,12 @@ void DumpTree(const vx::CanvasSystem& i_Canvases, const vx::Canvas& i_Canvas, co
         io_Path += '/';
     io_Path += i_Object.Name();
 
+    const vx::IDumpDescribed* described = Described(i_Object);
     if (const vx::RectTransform* rect = i_Object.GetComponent<vx::RectTransform>())
     {
         const vx::Graphic* graphic = EnabledComponent<vx::Graphic>(i_Object);
         const vx::Button* button = EnabledComponent<vx::Button>(i_Object);
         const vx::Text* text = EnabledComponent<vx::Text>(i_Object);
-        const vx::IDumpDescribed* described = Described(i_Object);
         double alpha = vx::CanvasSystem::GroupAlpha(i_Object);
         if (graphic)
             alpha *= graphic->color().a * graphic->blockTint().a;
@@ -93,8 +99,12 @@ void DumpTree(const vx::CanvasSystem& i_Canvases, const vx::Canvas& i_Canvas, co
         }
     }
     // Children of an invisible element may still show (a transparent holder of visible parts).
+    const bool container = described && described->IsDumpContainer();
+    std::string below;
+    std::string& childPath = container ? below : io_Path;
     for (const vx::Transform* child : i_Object.transform()->Children())
-        DumpTree(i_Canvases, i_Canvas, *child->gameObject(), io_Path, io_Elements);
+        if (!HasOwnCanvas(*child->gameObject()))
+            DumpTree(i_Canvases, i_Canvas, *child->gameObject(), childPath, io_Elements);
     io_Path.resize(parentLength);
 }
 } // namespace
@@ -119,8 +129,14 @@ std::string UiDumpJson(vx::World& io_World, double i_Time)
         const vx::GameObject& root = *canvas->gameObject();
         if (!root.ActiveInHierarchy())
             continue;
-        for (const vx::Transform* child : root.transform()->Children())
-            DumpTree(canvases, *canvas, *child->gameObject(), path, elements);
+        // A canvas of its own inside another tree (a screen that carries one) is an element
+        // itself; a top-level canvas is the whole window and starts paths at its children.
+        if (root.transform()->Parent())
+            DumpTree(canvases, *canvas, root, path, elements);
+        else
+            for (const vx::Transform* child : root.transform()->Children())
+                if (!HasOwnCanvas(*child->gameObject()))
+                    DumpTree(canvases, *canvas, *child->gameObject(), path, elements);
     }
     dump["elements"] = std::move(elements);
     return dump.dump(2) + "\n";

@@ -28,6 +28,13 @@ public:
     bool m_On = true;
 };
 
+// Stands for a screen container.
+class FakeContainer : public vx::ComponentT<FakeContainer>, public vx::IDumpDescribed
+{
+public:
+    bool IsDumpContainer() const override { return true; }
+};
+
 class UiDumpTest : public ::testing::Test
 {
 protected:
@@ -35,7 +42,7 @@ protected:
     {
         m_World.screen().width = 540; // half the reference resolution: canvas units / 2
         m_World.screen().height = 960;
-        vx::GameObject* ui = m_World.CreateObject("UI");
+        vx::GameObject* ui = m_Ui = m_World.CreateObject("UI");
         ui->AddComponent<vx::RectTransform>();
         ui->AddComponent<vx::Canvas>();
         m_Screen = Child(ui, "Screen_Test");
@@ -81,6 +88,7 @@ protected:
     nlohmann::json Dump() { return nlohmann::json::parse(Voxloop::UiDumpJson(m_World, 2.5)); }
 
     vx::World m_World{1};
+    vx::GameObject* m_Ui = nullptr;
     vx::GameObject* m_Screen = nullptr;
     vx::CanvasGroup* m_Group = nullptr;
     FakeSwitch* m_Switch = nullptr;
@@ -136,6 +144,29 @@ TEST_F(UiDumpTest, FollowsStateChangesAndDropsWhatFadedOut)
 
     m_Group->SetAlpha(0.0f);
     EXPECT_TRUE(Dump()["elements"].empty());
+}
+
+// Screens under a container, one carrying a canvas of its own: each is named from itself and
+// listed once.
+TEST_F(UiDumpTest, PathsStartAtTheScreensOfAContainerAndAtNestedCanvases)
+{
+    m_Screen->SetActive(false);
+    vx::GameObject* screens = m_World.CreateObject("Screens", m_Ui->transform());
+    screens->AddComponent<vx::RectTransform>();
+    screens->AddComponent<FakeContainer>();
+    Child(Child(screens, "Screen_A"), "Label")->AddComponent<vx::Text>()->SetText("A");
+    vx::GameObject* b = Child(screens, "Screen_B");
+    b->AddComponent<vx::Canvas>()->SetSortOrder(1);
+    Child(b, "Label")->AddComponent<vx::Text>()->SetText("B");
+    m_World.Frame(1.0f / 60.0f);
+
+    std::vector<std::string> paths;
+    const nlohmann::json dump = Dump();
+    for (const auto& e : dump["elements"])
+        paths.push_back(e["path"]);
+    const std::vector<std::string> expected = {"Screens", "Screen_A", "Screen_A/Label", "Screen_B",
+                                               "Screen_B/Label"};
+    EXPECT_EQ(paths, expected);
 }
 
 } // namespace
