@@ -1,7 +1,9 @@
 #include "app/lib/Application.h"
 
 #include "app/lib/Autoplay.h"
+#include "app/lib/PointerScript.h"
 #include "app/lib/RunReport.h"
+#include "app/lib/UiDump.h"
 #include "app/lib/WindowPlayer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
@@ -20,6 +22,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
+#include "platform/ui/CanvasSystem.h"
 #include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
@@ -235,7 +238,8 @@ std::string ReportName(const Options& i_Options)
 }
 
 // Polls the window's events; false once the player closed the window or quit with Esc.
-bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlayer* i_Player)
+bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlayer* i_Player,
+                      PointerRecorder& io_Recorder)
 {
     vx::InputSystem& input = vx::InputSystem::Of(io_World);
     SDL_Event e;
@@ -268,6 +272,10 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
         }
         if (e.type == SDL_KEYDOWN && i_Player)
             i_Player->HandleKey(e.key.keysym.sym);
+        vx::eSdlMouse mouse = vx::eSdlMouse::Move;
+        glm::vec2 pixels(0.0f);
+        if (vx::SdlMousePointer(e, mouse, pixels))
+            io_Recorder.Hold(PointerEventOf(mouse), pixels);
         vx::FeedSdlEvent(input, e);
     }
     const glm::ivec2 size = i_Renderer.DrawableSize();
@@ -276,14 +284,35 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
     return true;
 }
 
+// Writes the UI dump; false with one line said when the file cannot be written whole.
+bool WriteUiDump(const std::string& i_Path, const std::string& i_Text)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(i_Path.c_str(), "w");
+    bool ok = f && std::fwrite(i_Text.data(), 1, i_Text.size(), f) == i_Text.size();
+    const int cause = errno;
+    if (f)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "voxloop: --ui-dump: cannot write %s: %s\n", i_Path.c_str(),
+                     std::strerror(cause != 0   ? cause
+                                   : errno != 0 ? errno
+                                                : EIO));
+    return ok;
+}
+
 // The run itself, from the store to the last frame; i_ReportOut is where report lines go (may
-// be null). A report line that cannot be written ends it with 1, said here in one line, and
-// sets o_ReportFailed.
-int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
+// be null), i_Script the pointer events to replay, io_Recorder where a window's go. A report
+// line that cannot be written ends it with 1, said here in one line, and sets o_ReportFailed.
+int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<PointerEvent>& i_Script,
+         PointerRecorder& io_Recorder, bool& o_ReportFailed)
 {
     const Options& o = i_Options;
     const bool wantsPixels = !o.screenshot.empty();
-    const bool headless = o.headless || wantsPixels;
+    const bool wantsDump = !o.uiDump.empty();
+    // Both are taken of the one frame that reaches --at.
+    const bool stopsAtMoment = wantsPixels || wantsDump;
+    const bool headless = o.headless || stopsAtMoment;
     const bool windowed = !headless;
     // Our own handlers, not SDL's (SDL would turn the signals into a quit event that only a
     // window's loop reads); a signal during start-up ends the run before its first frame.
@@ -383,6 +412,8 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
         world.AddSystem(s.renderSystem.get());
         if (player)
             s.renderSystem->AddOverlaySource(player);
+        // The interface goes over everything else drawn.
+        s.renderSystem->AddOverlaySource(&vx::CanvasSystem::Of(world));
     };
     if (windowed)
         startRendering();
@@ -395,13 +426,15 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
     double maxSeconds = o.maxSeconds;
     if (maxSeconds <= 0.0 && headless)
     {
-        if (wantsPixels)
+        if (stopsAtMoment)
             maxSeconds = o.screenshotAt + 1.0;
         else if (o.levels > 0)
             maxSeconds = k_SecondsPerLevelBound * o.levels;
         else
             maxSeconds = k_DefaultHeadlessSeconds;
     }
+    vx::InputSystem& input = vx::InputSystem::Of(world);
+    std::size_t nextEvent = 0;
     vx::FrameLimiter limiter;
     for (;;)
     {
@@ -412,14 +445,29 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
             // The session's teardown closes the store, which folds everything written into the file.
             return 128 + signal;
         }
-        if (windowed && !PumpWindowEvents(world, *s.renderer, player))
+        if (windowed && !PumpWindowEvents(world, *s.renderer, player, io_Recorder))
             break;
         const float delta = headless ? o.frameDelta : limiter.Wait(vx::Time::TargetFrameRate());
         // The frame that reaches the screenshot's moment is the only one built.
         if (wantsPixels && !s.renderSystem && world.time().unscaledTime + delta + 1e-9 >= o.screenshotAt)
             startRendering();
+        // A replayed event goes in with the first frame that reaches its time, after the
+        // window's own events, as the mouse's would.
+        const double reaches = world.time().unscaledTime + delta;
+        for (; nextEvent < i_Script.size() && i_Script[nextEvent].t <= reaches + 1e-9; ++nextEvent)
+        {
+            const PointerEvent& e = i_Script[nextEvent];
+            if (e.type == ePointerEvent::Down)
+                input.InjectMouseDown(e.pixels);
+            else if (e.type == ePointerEvent::Up)
+                input.InjectMouseUp(e.pixels);
+            else
+                input.InjectMouseMove(e.pixels);
+            io_Recorder.Hold(e.type, e.pixels);
+        }
         world.Frame(delta);
         const double now = world.time().unscaledTime;
+        io_Recorder.Stamp(now);
         while (nextSim < simulate.size() && simulate[nextSim].second <= now + 1e-9)
             RunSimulation(simulate[nextSim++].first);
         if (!report->WriteError().empty())
@@ -429,8 +477,12 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, bool& o_ReportFailed)
             o_ReportFailed = true;
             return 1;
         }
-        if (wantsPixels && now + 1e-9 >= o.screenshotAt)
+        if (stopsAtMoment && now + 1e-9 >= o.screenshotAt)
         {
+            if (wantsDump && !WriteUiDump(o.uiDump, UiDumpJson(world, now)))
+                return 1;
+            if (!wantsPixels)
+                return 0;
             if (!s.renderer->Screenshot(o.screenshot, error))
             {
                 std::fprintf(stderr, "voxloop: --screenshot: %s\n", error.c_str());
@@ -472,12 +524,20 @@ int Run(const Options& i_Options)
     // A screenshot run is a headless run that renders the frame it writes: it simulates with
     // the fixed delta as fast as the machine allows (the same run as --headless, so the same
     // seed gives the same picture) into a hidden window, and builds only that one frame.
-    const bool windowed = !o.headless && o.screenshot.empty();
+    const bool windowed = !o.headless && o.screenshot.empty() && o.uiDump.empty();
     if (windowed && !HasDisplay())
     {
         std::fprintf(stderr,
                      "voxloop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
                      "run with --headless, or set SDL_VIDEODRIVER\n");
+        return 2;
+    }
+    // A replay that cannot be read is refused before anything else, as a bad option is.
+    std::vector<PointerEvent> script;
+    std::string scriptError;
+    if (!o.input.empty() && !ReadPointerScript(o.input, o.width, o.height, script, scriptError))
+    {
+        std::fprintf(stderr, "voxloop: %s\n", scriptError.c_str());
         return 2;
     }
     // The outputs are tried before anything is loaded or played, so a wrong path costs nothing.
@@ -493,26 +553,41 @@ int Run(const Options& i_Options)
         }
     }
     std::string cause;
-    if (!o.screenshot.empty() && !CanWrite(o.screenshot, cause))
+    PointerRecorder recorder;
+    auto refuse = [&](const char* i_Option, const std::string& i_Path)
     {
         if (reportFile)
             std::fclose(reportFile);
-        std::fprintf(stderr, "voxloop: --screenshot: cannot write %s: %s\n", o.screenshot.c_str(),
-                     cause.c_str());
+        std::fprintf(stderr, "voxloop: %s: cannot write %s: %s\n", i_Option, i_Path.c_str(), cause.c_str());
         return 1;
-    }
+    };
+    if (!o.screenshot.empty() && !CanWrite(o.screenshot, cause))
+        return refuse("--screenshot", o.screenshot);
+    if (!o.uiDump.empty() && !CanWrite(o.uiDump, cause))
+        return refuse("--ui-dump", o.uiDump);
+    if (!o.recordInput.empty() && !recorder.Open(o.recordInput, cause))
+        return refuse("--record-input", o.recordInput);
     std::FILE* reportOut = o.report.empty() ? nullptr : (reportFile ? reportFile : stdout);
     bool reportFailed = false;
     int code = 0;
     try
     {
-        code = Play(o, reportOut, reportFailed);
+        code = Play(o, reportOut, script, recorder, reportFailed);
     }
     catch (...)
     {
         if (reportFile)
             std::fclose(reportFile);
         throw;
+    }
+    // Written as the run ends, however it ended (a signal stop included), so a bug report can
+    // carry its replay.
+    if (!recorder.Close(cause))
+    {
+        std::fprintf(stderr, "voxloop: --record-input: cannot write %s: %s\n", o.recordInput.c_str(),
+                     cause.c_str());
+        if (code == 0)
+            code = 1;
     }
     // Closing is the report's last write: a full disk may only show here.
     if (reportOut)

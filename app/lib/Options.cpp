@@ -111,9 +111,13 @@ const char* const k_Controls =
     "upgrade and income; on the new-figure offer Enter or N says no thanks and V asks for\n"
     "the video. Esc pauses the game, a second Esc quits; any click or key resumes. Losing\n"
     "the window's focus or minimising it pauses the game until it comes back.\n"
-    "Exit status: 0 done; 1 --levels not reached within the time bound, or the --report or\n"
-    "--screenshot file cannot be written; 2 a bad option or asset, or no display for a\n"
-    "window; 128 + N stopped by signal N.\n";
+    "--input and --record-input files hold one JSON object a line:\n"
+    "  {\"t\": 1.25, \"type\": \"down\", \"x\": 270, \"y\": 480}\n"
+    "t in seconds of game time (never going back), type down, up or move, x and y in window\n"
+    "pixels from the top left.\n"
+    "Exit status: 0 done; 1 --levels not reached within the time bound, or the --report,\n"
+    "--screenshot, --ui-dump or --record-input file cannot be written; 2 a bad option, asset\n"
+    "or --input file, or no display for a window; 128 + N stopped by signal N.\n";
 } // namespace
 
 std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
@@ -160,10 +164,25 @@ std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
                "--screenshot", o.screenshot,
                "Simulate at headless speed to --at seconds, render that frame to a .png file and exit")
             ->type_name("FILE.png");
+    auto* dump = app.add_option("--ui-dump", o.uiDump,
+                                "Simulate at headless speed to --at seconds, write the canvas of that frame "
+                                "(open screens, visible elements) as JSON to FILE and exit")
+                     ->type_name("FILE");
     auto* atOption =
-        app.add_option("--at", at, "Game time of the screenshot in seconds, 0 to 1000000")->type_name("S");
+        app.add_option("--at", at, "Game time of the screenshot and the UI dump in seconds, 0 to 1000000")
+            ->type_name("S");
     shot->needs(atOption);
-    atOption->needs(shot);
+    dump->needs(atOption);
+    app.add_option("--input", o.input,
+                   "Replay pointer events from FILE (JSON lines, see below) through the mouse's input path")
+        ->type_name("FILE");
+    auto* record =
+        app.add_option("--record-input", o.recordInput,
+                       "Write the pointer events of a window session to FILE, in the --input format")
+            ->type_name("FILE");
+    record->excludes("--headless");
+    record->excludes(shot);
+    record->excludes(dump);
     app.add_option("--frame-delta", frameDelta,
                    "Fixed frame delta of headless and screenshot runs in seconds, 0.001 to 0.1")
         ->type_name("S")
@@ -220,6 +239,11 @@ std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
     {
         error =
             Expected("--screenshot", "a file name ending in .png (screenshots are PNG only)", o.screenshot);
+        ok = false;
+    }
+    if (ok && !at.empty() && o.screenshot.empty() && o.uiDump.empty())
+    {
+        error = "voxloop: --at: expected --screenshot or --ui-dump to say what is taken then";
         ok = false;
     }
     if (!ok)

@@ -23,7 +23,10 @@ struct Options
     double maxSeconds = -1.0; // game seconds; negative: the mode's default
     std::string report;       // file, "-" for stdout, empty for none
     std::string screenshot;
-    double screenshotAt = 0.0;
+    std::string uiDump;              // the canvas as JSON, at the same frame as the screenshot
+    double screenshotAt = 0.0;       // --at: game time of the screenshot and the UI dump
+    std::string input;               // pointer events to replay
+    std::string recordInput;         // where a window session's pointer events go
     float frameDelta = 1.0f / 60.0f; // headless fixed frame delta
     // Developer operations at game times, e.g. "complete@2.5" (see --help).
     std::vector<std::pair<std::string, double>> simulate;

@@ -33,6 +33,7 @@ struct ProcessResult
 struct RunSettings
 {
     std::vector<std::string> unsetEnv; // variable names the child does not inherit
+    std::vector<std::string> setEnv;   // "NAME=value" the child gets instead of what it would inherit
     int signal = 0;                    // sent once signalWhenWritten has content (then a moment later)
     std::string signalWhenWritten;
     std::string stdoutPath; // where the child's standard output goes instead (e.g. /dev/full)
@@ -64,9 +65,14 @@ inline ProcessResult RunVoxloop(const std::vector<std::string>& i_Args, const Ru
         bool keep = true;
         for (const std::string& name : i_Settings.unsetEnv)
             keep &= !(std::strncmp(*e, name.c_str(), name.size()) == 0 && (*e)[name.size()] == '=');
+        for (const std::string& pair : i_Settings.setEnv)
+            keep &= std::strncmp(*e, pair.c_str(), pair.find('=') + 1) != 0;
         if (keep)
             env.push_back(*e);
     }
+    std::vector<std::string> setEnv = i_Settings.setEnv;
+    for (std::string& pair : setEnv)
+        env.push_back(pair.data());
     env.push_back(nullptr);
 
     ProcessResult r;

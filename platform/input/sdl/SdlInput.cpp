@@ -37,7 +37,7 @@ glm::vec2 FingerPixels(const InputSystem& i_Input, float i_X, float i_Y)
 }
 } // namespace
 
-bool FeedSdlEvent(InputSystem& io_Input, const SDL_Event& i_Event)
+bool SdlMousePointer(const SDL_Event& i_Event, eSdlMouse& o_Kind, glm::vec2& o_Pixels)
 {
     switch (i_Event.type)
     {
@@ -48,11 +48,8 @@ bool FeedSdlEvent(InputSystem& io_Input, const SDL_Event& i_Event)
         // SDL also reports touches as mouse events; the finger events carry them already.
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return false;
-        const glm::vec2 p = MousePixels(b.windowID, b.x, b.y);
-        if (i_Event.type == SDL_MOUSEBUTTONDOWN)
-            io_Input.InjectMouseDown(p);
-        else
-            io_Input.InjectMouseUp(p);
+        o_Kind = i_Event.type == SDL_MOUSEBUTTONDOWN ? eSdlMouse::Down : eSdlMouse::Up;
+        o_Pixels = MousePixels(b.windowID, b.x, b.y);
         return true;
     }
     case SDL_MOUSEMOTION:
@@ -60,9 +57,35 @@ bool FeedSdlEvent(InputSystem& io_Input, const SDL_Event& i_Event)
         const SDL_MouseMotionEvent& m = i_Event.motion;
         if (m.which == SDL_TOUCH_MOUSEID)
             return false;
-        io_Input.InjectMouseMove(MousePixels(m.windowID, m.x, m.y));
+        o_Kind = eSdlMouse::Move;
+        o_Pixels = MousePixels(m.windowID, m.x, m.y);
         return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool FeedSdlEvent(InputSystem& io_Input, const SDL_Event& i_Event)
+{
+    eSdlMouse mouse = eSdlMouse::Move;
+    glm::vec2 p(0.0f);
+    if (SdlMousePointer(i_Event, mouse, p))
+    {
+        if (mouse == eSdlMouse::Down)
+            io_Input.InjectMouseDown(p);
+        else if (mouse == eSdlMouse::Up)
+            io_Input.InjectMouseUp(p);
+        else
+            io_Input.InjectMouseMove(p);
+        return true;
+    }
+    switch (i_Event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        return false;
     case SDL_MOUSEWHEEL:
     {
         const SDL_MouseWheelEvent& w = i_Event.wheel;
