@@ -237,8 +237,9 @@ const std::vector<SpriteSpec> k_Sprites = {
     {"Confetti", 32, 64, true, "one confetti strip, tinted and spun per piece", [] { return Glyph(RoundedBox({4, 4}, {28, 60}, 9), 32, 64); }},
     {"Shine", 256, 256, true, "soft rays turning behind an unlocked item", DrawShine},
     {"Glow", 128, 128, true, "a soft blob behind coins, items and the primary button", DrawGlow},
-    {"CircleRing", 128, 128, true, "the track of the revive countdown (RV Circle)", [] { return Glyph(Ring({64, 64}, 52, 20)); }},
-    {"Circle", 128, 128, true, "a disc: the radial fill of the countdown, dots, badges", [] { return Glyph(Circle({64, 64}, 62)); }},
+    // The countdown circle is shown about 320 units wide: drawn at 256 so its edge stays crisp.
+    {"CircleRing", 256, 256, true, "the track of the revive countdown (RV Circle)", [] { return Glyph(Ring({128, 128}, 104, 40), 256, 256); }},
+    {"Circle", 256, 256, true, "a disc: the radial fill of the countdown, dots, badges", [] { return Glyph(Circle({128, 128}, 124), 256, 256); }},
     {"Hand", 128, 128, true, "a pointing hand for a tutorial hint", [] { return Glyph(HandShape()); }},
 };
 // clang-format on

@@ -23,7 +23,7 @@ struct SpriteSpec
 
 const std::vector<SpriteSpec>& Sprites();
 
-// Every sprite on a mid-grey sheet, at its own size (the shine halved) and again at 48 px,
+// Every sprite on a mid-grey sheet, at its own size (the larger ones fitted to 128) and at 48 px,
 // the smallest size a layout uses them at.
 Image ContactSheet();
 
