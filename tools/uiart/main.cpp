@@ -4,6 +4,7 @@
 // Exit status: 0 done, 1 a file could not be written, 2 bad template, model or option.
 #include "tools/uiart/lib/ItemImages.h"
 #include "tools/uiart/lib/Sprites.h"
+#include "tools/uiart/lib/StyleSample.h"
 
 #include <CLI/CLI.hpp>
 #include <stb/stb_image.h>
@@ -109,7 +110,8 @@ int main(int argc, char** argv)
         const fs::path dir = fs::path(root) / "docs" / "ui";
         fs::create_directories(dir, ec);
         if (!WritePng(ContactSheet(), dir / "SpriteSheet.png", error) ||
-            !WritePng(ItemSheet(assets / "ItemImages"), dir / "ItemSheet.png", error))
+            !WritePng(ItemSheet(assets / "ItemImages"), dir / "ItemSheet.png", error) ||
+            !WritePng(StyleSample(), dir / "StyleSample.png", error))
         {
             std::cerr << error << '\n';
             return 1;
