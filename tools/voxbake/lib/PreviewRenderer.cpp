@@ -1,6 +1,7 @@
 #include "tools/voxbake/lib/PreviewRenderer.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
 #include <stb/stb_image_write.h>
@@ -16,11 +17,34 @@ namespace Voxloop::VoxBake
 namespace
 {
 
-// The camera looks at the model's front (-Z), right side (+X) and top, 45 degrees round and
-// 35 degrees down, so those three faces of a cube are the visible ones.
-const glm::dvec3 k_ToCamera = glm::normalize(glm::dvec3(0.5792, 0.5736, -0.5792));
-const glm::dvec3 k_Right = glm::normalize(glm::dvec3(0.7071068, 0.0, 0.7071068));
-const glm::dvec3 k_Up = glm::normalize(glm::cross(k_Right, k_ToCamera));
+// The camera looks at the model's front (-Z), right side (+X) and top; every view keeps those
+// three faces of a cube the visible ones (round between 0 and 90 degrees, down above 0).
+struct Camera
+{
+    glm::dvec3 toCamera;
+    glm::dvec3 right;
+    glm::dvec3 up;
+};
+
+Camera MakeCamera(ePreviewView i_View)
+{
+    Camera c;
+    if (i_View == ePreviewView::ThreeQuarter)
+    {
+        const double round = glm::radians(30.0);
+        const double down = glm::radians(20.0);
+        c.toCamera =
+            glm::dvec3(std::sin(round) * std::cos(down), std::sin(down), -std::cos(round) * std::cos(down));
+        c.right = glm::dvec3(std::cos(round), 0.0, std::sin(round));
+    }
+    else
+    {
+        c.toCamera = glm::normalize(glm::dvec3(0.5792, 0.5736, -0.5792));
+        c.right = glm::normalize(glm::dvec3(0.7071068, 0.0, 0.7071068));
+    }
+    c.up = glm::normalize(glm::cross(c.right, c.toCamera));
+    return c;
+}
 
 struct Face
 {
@@ -53,9 +77,9 @@ long long CellKey(const glm::ivec3& c)
            (static_cast<long long>(c.x) + 1);
 }
 
-glm::dvec2 Project(const glm::dvec3& p)
+glm::dvec2 Project(const Camera& i_Camera, const glm::dvec3& p)
 {
-    return {glm::dot(p, k_Right), glm::dot(p, k_Up)};
+    return {glm::dot(p, i_Camera.right), glm::dot(p, i_Camera.up)};
 }
 
 struct Target
@@ -127,6 +151,7 @@ glm::dvec3 Rgb(std::uint32_t i_C)
 PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_Options)
 {
     const int ss = std::max(1, i_Options.supersample);
+    const Camera cam = MakeCamera(i_Options.view);
     Target t;
     t.w = i_Options.size * ss;
     t.h = i_Options.size * ss;
@@ -142,7 +167,7 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
         const glm::dvec3 corner((i & 1) ? i_Figure.boundsMax.x : i_Figure.boundsMin.x,
                                 (i & 2) ? i_Figure.boundsMax.y : i_Figure.boundsMin.y,
                                 (i & 4) ? i_Figure.boundsMax.z : i_Figure.boundsMin.z);
-        const glm::dvec2 s = Project(corner);
+        const glm::dvec2 s = Project(cam, corner);
         lo = glm::min(lo, s);
         hi = glm::max(hi, s);
     }
@@ -151,7 +176,7 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
     const glm::dvec2 mid = (lo + hi) * 0.5;
     auto toPixels = [&](const glm::dvec3& p)
     {
-        const glm::dvec2 s = Project(p);
+        const glm::dvec2 s = Project(cam, p);
         return glm::dvec2(t.w * 0.5 + (s.x - mid.x) * scale, t.h * 0.5 - (s.y - mid.y) * scale);
     };
 
@@ -192,7 +217,7 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
                 const glm::dvec3 p =
                     fc + (f.tangentA * k_Corners[i][0] + f.tangentB * k_Corners[i][1]) * half;
                 q[i].s = toPixels(p);
-                q[i].depth = glm::dot(p, k_ToCamera);
+                q[i].depth = glm::dot(p, cam.toCamera);
                 q[i].uv = glm::dvec2((k_Corners[i][0] + 1) * 0.5, (k_Corners[i][1] + 1) * 0.5);
             }
             const glm::dvec3 col = base * f.light;
@@ -207,8 +232,10 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
     img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
     const glm::dvec3 bg(k_Background[0] / 255.0, k_Background[1] / 255.0, k_Background[2] / 255.0);
     const glm::dvec3 outline(k_Outline[0] / 255.0, k_Outline[1] / 255.0, k_Outline[2] / 255.0);
-    // Empty samples within one output pixel of a covered one become outline.
+    // Empty samples within one output pixel of a covered one become outline; the others are
+    // background, left uncovered (alpha 0) for a transparent picture.
     std::vector<glm::dvec3> shaded(t.color.size());
+    std::vector<std::uint8_t> covered(t.color.size(), 1);
     for (int y = 0; y < t.h; ++y)
     {
         for (int x = 0; x < t.w; ++x)
@@ -231,6 +258,7 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
                 }
             }
             shaded[i] = near ? outline : bg;
+            covered[i] = near ? 1 : 0;
         }
     }
     for (int y = 0; y < img.height; ++y)
@@ -238,20 +266,28 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
         for (int x = 0; x < img.width; ++x)
         {
             glm::dvec3 sum(0.0);
+            int hits = 0;
             for (int sy = 0; sy < ss; ++sy)
             {
                 for (int sx = 0; sx < ss; ++sx)
                 {
-                    sum += shaded[static_cast<std::size_t>(y * ss + sy) * t.w + (x * ss + sx)];
+                    const std::size_t i = static_cast<std::size_t>(y * ss + sy) * t.w + (x * ss + sx);
+                    if (!i_Options.transparentBackground || covered[i] != 0)
+                    {
+                        sum += shaded[i];
+                        ++hits;
+                    }
                 }
             }
-            sum /= static_cast<double>(ss * ss);
+            // Transparent edges keep the colour of what covers them (straight alpha), so no
+            // background colour bleeds into the fringe when the picture is scaled.
+            sum /= static_cast<double>(std::max(hits, 1));
             std::uint8_t* px = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
             for (int k = 0; k < 3; ++k)
             {
                 px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(sum[k], 0.0, 1.0) * 255.0));
             }
-            px[3] = 255;
+            px[3] = static_cast<std::uint8_t>(std::lround(255.0 * hits / (ss * ss)));
         }
     }
     return img;

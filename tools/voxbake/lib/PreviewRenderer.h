@@ -1,6 +1,7 @@
-// A small software renderer for voxel previews: an isometric view from the front right, flat
-// shading per face with darkened cube edges, supersampled; no GL or window needed. Also a
-// cut-away view with the front-right quarter removed, to show the inside of a model.
+// A small software renderer for voxel previews: an isometric (or three-quarter) view from the
+// front right, flat shading per face with darkened cube edges, supersampled; no GL or window
+// needed. Also a cut-away view with the front-right quarter removed, to show the inside of a
+// model, and a transparent background for pictures the interface draws over its own panels.
 // Depends on: FigureBake; stb_image_write for the PNG files.
 #pragma once
 
@@ -29,11 +30,19 @@ enum class ePreviewCut : std::uint8_t
     FrontRightQuarter,
 };
 
+enum class ePreviewView : std::uint8_t
+{
+    Isometric,    // 45 degrees round, 35 down: front and right side equally
+    ThreeQuarter, // 30 degrees round, 20 down: mostly the front, as a figure faces the player
+};
+
 struct PreviewOptions
 {
     int size = 256;      // square image edge in pixels
     int supersample = 3; // samples per pixel along each axis
     ePreviewCut cut = ePreviewCut::None;
+    ePreviewView view = ePreviewView::Isometric;
+    bool transparentBackground = false; // alpha 0 outside the outline instead of the paper colour
 };
 
 // Both views of a figure use the same framing (fitted to the whole figure), so they line up.
