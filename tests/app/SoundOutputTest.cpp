@@ -67,12 +67,13 @@ private:
 };
 
 // A two-second window session on the offscreen video driver with the disk audio driver.
-ProcessResult RunWindowSession(const std::string& i_DataDir, const std::string& i_StreamPath)
+ProcessResult RunWindowSession(const std::string& i_DataDir, const std::string& i_StreamPath,
+                               const char* i_Seconds = "2", const char* i_AudioDriver = "disk")
 {
     const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-    const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv audio("SDL_AUDIODRIVER", i_AudioDriver);
     const ScopedEnv file("SDL_DISKAUDIOFILE", i_StreamPath);
-    return RunVoxloop({"--data-dir", i_DataDir, "--max-seconds", "2"});
+    return RunVoxloop({"--data-dir", i_DataDir, "--max-seconds", i_Seconds});
 }
 
 TEST(SoundOutput, AWindowSessionIsHeardAndSilentWithBothSwitchesOff)
@@ -102,6 +103,17 @@ TEST(SoundOutput, AWindowSessionIsHeardAndSilentWithBothSwitchesOff)
     const Stream silent = ReadStream(quiet);
     EXPECT_GT(silent.samples, 88200u);
     EXPECT_EQ(silent.peak, 0);
+}
+
+TEST(SoundOutput, AWindowWithoutAnAudioDeviceSaysSoOnceAndPlaysOn)
+{
+    vx::test::TempDir data;
+    const ProcessResult r =
+        RunWindowSession(data.Path(), data.Path() + "/unused.raw", "0.5", "no-such-driver");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t said = r.err.find("voxloop: playing without sound: no audio device");
+    EXPECT_NE(said, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("without sound"), r.err.find("without sound")) << r.err;
 }
 
 } // namespace
