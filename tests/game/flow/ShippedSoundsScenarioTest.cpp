@@ -36,6 +36,10 @@ TEST_F(ShippedSounds, PlaySoundsItsShotsHitsAndCoins)
     }
     // Volleys are spaced out: never more shots than frames played.
     EXPECT_LE(Plays(eGameSound::Shot), static_cast<std::uint64_t>(RealTime() / k_Frame) + 1);
+    // The music plays on through a game reset and the next level.
+    GM()->ResetGame();
+    Step(3);
+    EXPECT_TRUE(SoundManager::Instance()->MusicSource->IsPlaying());
 }
 
 TEST_F(ShippedSounds, AFinishedFigureTheLevelsEndAndTheNewItemOfferSoundTheirs)
