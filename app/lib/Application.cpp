@@ -8,6 +8,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Startup.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/FrameLimiter.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -386,6 +388,16 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
         config.width = o.width;
         config.height = o.height;
         s.renderer->Init(config, error);
+    }
+    // Only a window is heard; headless runs and screenshots keep the silent device, so they stay
+    // fast and the same whatever audio the machine has.
+    if (windowed)
+    {
+        auto audio = std::make_unique<vx::SdlAudioDevice>();
+        if (audio->Open(error))
+            world.Service<vx::AudioService>().SetDevice(std::move(audio));
+        else
+            std::fprintf(stderr, "voxloop: playing without sound: %s\n", error.c_str());
     }
     BuildGameScene(world);
 

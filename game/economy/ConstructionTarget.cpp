@@ -10,6 +10,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
+#include "sdk/core/SoundManager.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -187,6 +188,7 @@ void ConstructionTarget::ConstructionCompleted()
     if (level)
         level->StopConstructing();
     m_IsConstructionCompleted = true;
+    TavroGamesSDKSlim::SoundManager::Play(TavroGamesSDKSlim::eGameSound::RevealComplete);
     if (const vx::Transform* exit = level ? level->RevealExitPosition() : nullptr)
         targetPosition = exit->Position();
     else

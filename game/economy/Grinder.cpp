@@ -9,6 +9,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
+#include "sdk/core/SoundManager.h"
 #include "sdk/core/StorageManager.h"
 
 namespace Voxloop
@@ -64,12 +65,16 @@ void Grinder::HandleVoxelReachedToCoinPoint()
 
     // Strictly greater: a credit of exactly 1 waits for the next event.
     const int income = level ? level->IncomeLevel() : 1;
+    bool paid = false;
     while (m_CoinCounter > 1.0f)
     {
         m_CoinCounter -= 1.0f;
         StorageManager* storage = StorageManager::Instance();
         storage->SetCoinsAmount(storage->CoinsAmount() + income);
+        paid = true;
     }
+    if (paid)
+        TavroGamesSDKSlim::SoundManager::Play(TavroGamesSDKSlim::eGameSound::Coin);
 
     if (m_CoinVFXCounter == k_EventsPerDecorativeCoin)
     {

@@ -5,6 +5,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/SoundManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
@@ -49,6 +50,7 @@ void GameManager::LevelStarted()
 void GameManager::LevelCompleted()
 {
     GameManagerBase::LevelCompleted();
+    SoundManager::Play(eGameSound::LevelComplete);
     // Opened before the increment, so the screen shows the level just completed.
     MenuManager::Instance()->OpenMenuScreen(MenuManager::k_ScreenLevelCompleted);
     StorageManager* storage = StorageManager::Instance();

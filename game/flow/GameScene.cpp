@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -12,6 +13,7 @@
 #include "sdk/core/InputManager.h"
 #include "sdk/core/ManagersBase.h"
 #include "sdk/core/PoolManager.h"
+#include "sdk/core/SoundManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
@@ -29,6 +31,24 @@ T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
 {
     vx::GameObject* go = io_World.CreateObject(i_Name, i_Root->transform());
     return go->AddComponent<T>();
+}
+// The sound manager over its three sources, which exist before it wakes so that it finds
+// them and applies the stored mute switches at once. The music starts by itself.
+void AddSoundManager(vx::World& io_World, vx::GameObject* i_Root)
+{
+    vx::GameObject* go = io_World.CreateObject("SoundManager", i_Root->transform());
+    auto source = [&](const char* i_Name, float i_Volume)
+    {
+        vx::AudioSource* s = io_World.CreateObject(i_Name, go->transform())->AddComponent<vx::AudioSource>();
+        s->SetVolume(i_Volume);
+        return s;
+    };
+    vx::AudioSource* music = source("MusicSource", 0.55f);
+    music->SetLoop(true);
+    music->SetPlayOnStart(true);
+    source("SFXGameAudioSource", 0.9f);
+    source("SFXUIAudioSource", 1.0f);
+    go->AddComponent<SoundManager>();
 }
 // The view of the play area: a camera in front of the level (which spans about 11 x 17
 // units around the origin, portrait) and a warm key light from the upper left.
@@ -70,6 +90,7 @@ void BuildGameScene(vx::World& io_World)
     managers->DontDestroyLoad = true;
     managers->setDontDestroyOnLoad();
     AddManager<StorageManager>(io_World, root, "StorageManager");
+    AddSoundManager(io_World, root);
     AddManager<RemoteSettingsManager>(io_World, root, "RemoteSettingsManager");
     AddManager<AnalyticsManager>(io_World, root, "AnalyticsManager");
     AddManager<AdsManager>(io_World, root, "AdsManager");

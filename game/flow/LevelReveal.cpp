@@ -9,6 +9,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
 #include "sdk/core/PoolManager.h"
+#include "sdk/core/SoundManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
 namespace Voxloop
@@ -97,6 +98,7 @@ void Level::HandleConstructionTargetExittedScreen()
 void Level::UnlockVoxelTarget()
 {
     MenuManager::Instance()->OpenMenuScreen(MenuManagerBase::k_ScreenNewItemUnlocked);
+    TavroGamesSDKSlim::SoundManager::Play(TavroGamesSDKSlim::eGameSound::Unlock);
     if (GameManagerBase* game = GameManagerBase::BaseInstance())
         game->PauseGame();
 }

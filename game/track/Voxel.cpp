@@ -8,6 +8,7 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/HapticManager.h"
 #include "sdk/core/PoolManager.h"
+#include "sdk/core/SoundManager.h"
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ void Voxel::Drop(bool i_IsHitByPlayer, const glm::vec3& i_TurretRotation, int i_
         const vx::Transform* t = transform();
         if (vx::GameObject* vfx = PoolManager::Instance()->Dequeue(ePoolType::HitVFX, t->Position()))
             vfx->transform()->SetLocalScale(VFXScale);
+        TavroGamesSDKSlim::SoundManager::Play(TavroGamesSDKSlim::eGameSound::VoxelHit);
     }
     RevealNeighbours();
 

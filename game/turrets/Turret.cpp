@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
+#include "sdk/core/SoundManager.h"
 
 #include <algorithm>
 
@@ -307,6 +308,7 @@ void Turret::Fire()
     if (m_Level >= 0 && m_Level < static_cast<int>(m_TurretVisuals.size()))
         if (TurretVisual* visual = m_TurretVisuals[static_cast<std::size_t>(m_Level)].Get())
             visual->Fire(voxel->transform()->Position(), m_BulletColor);
+    TavroGamesSDKSlim::SoundManager::Play(TavroGamesSDKSlim::eGameSound::Shot);
 
     if (m_VFXCounter >= Play().FireCountNeededForTurretVFXActivation)
         m_VFXCounter = 0;
