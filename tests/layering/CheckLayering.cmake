@@ -9,7 +9,7 @@ endif()
 # Each rule: a folder (relative to the source tree) | the include prefixes it must not use.
 set(rules
     "platform|sdk/,game/,app/,tools/"
-    "platform/core|platform/assets/,platform/device/,platform/input/,platform/json/,platform/physics/,platform/prefs/,platform/render/,platform/spline/,platform/tween/"
+    "platform/core|platform/assets/,platform/device/,platform/input/,platform/json/,platform/physics/,platform/prefs/,platform/render/,platform/spline/,platform/tween/,platform/ui/,platform/audio/,platform/haptics/"
     "sdk|game/,app/,tools/"
     "game|app/,tools/"
     "game/track|game/turrets/,game/economy/,game/flow/"
