@@ -2,6 +2,8 @@
 // set-up per showing, the disabled look, press feedback and the delayed fade.
 #include "sdk/ui/ExtendedButton.h"
 
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -10,10 +12,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMaterial.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/ui/SdkUiComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -355,6 +361,51 @@ TEST_F(ToggleTest, TheOlderToggleSlidesItsImagesBetweenTheMarks)
     EXPECT_LT(slider->anchoredPosition().x, 50.0f);
     Step(0.2f);
     EXPECT_EQ(slider->anchoredPosition(), glm::vec2(50.0f, 0.0f));
+}
+
+// Layouts set buttons up from templates: names of fields and enumerations as written there.
+TEST(ButtonTemplate, ReadsTheFieldsALayoutSets)
+{
+    namespace fs = std::filesystem;
+    vx::World world;
+    RegisterSdkUiComponents();
+    const fs::path dir = fs::temp_directory_path() / ("voxloop-buttons-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "UI");
+    std::ofstream(dir / "UI/Button.json") << R"({
+      "components": [
+        {"type": "RectTransform"},
+        {"type": "CanvasGroup"},
+        {"type": "ExtendedButton_FadeAnim", "disabledColor": [0.5, 0.5, 0.5, 1],
+         "CanDoScaleAnim": false, "ScaleSizeType": "CustomScale", "CustomScale": [1.1, 1.1, 1],
+         "HapticType": "LightImpact", "ResetOnDisable": false, "MaterialOverride": "UI",
+         "m_Modules": [{"ref": "Badge"}], "m_ScalerTransform": {"ref": "Scaler"},
+         "m_CanvasGroup": {"ref": ""}, "m_Texts": [{"ref": "Label"}]}
+      ],
+      "children": [
+        {"name": "Scaler", "components": [{"type": "RectTransform"}]},
+        {"name": "Badge", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "90"},
+          {"type": "ExtendedButtonModuleBehaviour", "m_Type": "ColorSet", "m_CopyColorStatesFromParent": false,
+           "disabledColor": [0, 0, 1, 1], "m_Text": {"ref": "Badge"}}]},
+        {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "不用了"}]}
+      ]
+    })";
+    vx::AssetStore::Current().SetRoot(dir.string());
+    vx::GameObject* go = vx::PrefabLibrary::Current().Instantiate("UI/Button", nullptr);
+    fs::remove_all(dir);
+    auto* button = go->GetComponent<ExtendedButton_FadeAnim>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->CanDoScaleAnim);
+    EXPECT_EQ(button->ScaleSizeType, eButtonScaleSizeType::CustomScale);
+    EXPECT_EQ(button->HapticType, HapticKind::LightImpact);
+    EXPECT_FALSE(button->ResetOnDisable);
+    EXPECT_EQ(button->ScaleTarget(), go->FindChild("Scaler")->transform());
+    EXPECT_EQ(button->ButtonCanvasGroup(), go->GetComponent<vx::CanvasGroup>());
+    ASSERT_NE(button->MaterialOverride, nullptr);
+
+    button->SetInteractable(false);
+    EXPECT_EQ(go->FindChild("Badge")->GetComponent<vx::Text>()->color(), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(go->FindChild("Label")->GetComponent<vx::Text>()->color(), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(button->MaterialOverride->GetFloat(vx::UiMaterial::k_Desaturate), 1.0f);
 }
 
 } // namespace
