@@ -24,8 +24,6 @@ using namespace TavroGamesSDKSlim;
 
 namespace
 {
-constexpr const char* k_ScreensTemplate = "UI/Screens";
-
 template <class T>
 T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
 {
