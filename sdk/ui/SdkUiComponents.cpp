@@ -14,6 +14,7 @@
 #include "sdk/ui/Screen_NewItemUnlocked.h"
 #include "sdk/ui/Screen_Settings.h"
 #include "sdk/ui/Screen_Welcome.h"
+#include "sdk/ui/Toggles.h"
 
 namespace TavroGamesSDKSlim
 {

@@ -1,6 +1,7 @@
 // Extended buttons, their fading variant, modules and toggles, on small hand-built canvases:
 // set-up per showing, the disabled look, press feedback and the delayed fade.
 #include "sdk/ui/ExtendedButton.h"
+#include "sdk/ui/Toggles.h"
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
