@@ -10,12 +10,14 @@
 #include "game/turrets/TurretComponents.h"
 #include "platform/assets/FieldReader.h"
 #include "platform/core/FieldRemap.h"
+#include "sdk/ui/SdkUiComponents.h"
 
 namespace Voxloop
 {
 
 void RegisterGameComponents()
 {
+    TavroGamesSDKSlim::RegisterSdkUiComponents();
     vx::RegisterComponent<Level>("Level");
     RegisterTrackComponents();
     RegisterGrinderComponents();

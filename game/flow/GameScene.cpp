@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "platform/assets/Prefab.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -105,6 +106,8 @@ void BuildGameScene(vx::World& io_World)
     levels->levelArea = vx::Handle<vx::GameObject>(area);
     AddManager<GameManager>(io_World, root, "GameManager");
     managers->ResetReferences();
+    // After the menu manager: the container hands its registry to the live one as it wakes.
+    vx::PrefabLibrary::Current().Instantiate(k_ScreensTemplate, nullptr);
     BuildView(io_World);
 }
 

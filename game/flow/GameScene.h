@@ -1,5 +1,5 @@
-// Builds the game scene: the managers' objects under one registry root, the level area and
-// the camera. The same scene serves windowed and headless runs.
+// Builds the game scene: the managers' objects under one registry root, the level area, the
+// screen container and the camera. The same scene serves windowed and headless runs.
 // Depends on: platform/core, platform/render, sdk, game/flow.
 #pragma once
 
@@ -10,6 +10,9 @@ class World;
 
 namespace Voxloop
 {
+
+// The screen container's template: the eight screens, each hidden until opened by name.
+inline constexpr const char* k_ScreensTemplate = "UI/Screens";
 
 // Creates the managers in the order the scene lists them; each wakes as it is created.
 void BuildGameScene(vx::World& io_World);

@@ -2,6 +2,7 @@
 
 #include "game/flow/ConfigurationCheck.h"
 #include "game/flow/GameComponents.h"
+#include "game/flow/GameScene.h"
 #include "game/flow/PoolCheck.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
@@ -35,6 +36,8 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         // Templates are built now too: a broken figure or level template stops the start.
         for (const std::string& name : ConfigurationAssetNames())
             vx::PrefabLibrary::Current().Template(name);
+        // So is the screen container: a broken layout is reported before the scene is built.
+        vx::PrefabLibrary::Current().Template(k_ScreensTemplate);
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
         TavroGamesSDKSlim::LoadPoolDefinitions(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);

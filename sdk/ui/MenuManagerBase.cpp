@@ -1,28 +1,101 @@
 #include "sdk/ui/MenuManagerBase.h"
 
+#include "platform/core/GameObject.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
+#include "sdk/ui/MenuScreenBase.h"
+#include "sdk/ui/MenuScreensRefs.h"
 
 #include <algorithm>
 
 namespace TavroGamesSDKSlim
 {
 
-void MenuManagerBase::OpenMenuScreen(const std::string& i_Name)
+MenuScreensRefs* MenuManagerBase::ScreensRegistry() const
 {
-    m_OpenHistory.push_back(i_Name);
-    if (!IsScreenOpened(i_Name))
-        m_OpenScreens.push_back(i_Name);
+    return static_cast<MenuScreensRefs*>(m_MenuScreensRefs.Get());
 }
 
-void MenuManagerBase::CloseMenuScreen(const std::string& i_Name)
+void MenuManagerBase::SetMenuScreensRefs(MenuScreensRefs* i_Refs)
 {
-    m_OpenScreens.erase(std::remove(m_OpenScreens.begin(), m_OpenScreens.end(), i_Name), m_OpenScreens.end());
+    m_MenuScreensRefs = vx::Handle<vx::Component>(i_Refs);
 }
 
-bool MenuManagerBase::IsScreenOpened(const std::string& i_Name) const
+MenuScreenBase* MenuManagerBase::FindScreen(const std::string& i_Name) const
 {
-    return std::find(m_OpenScreens.begin(), m_OpenScreens.end(), i_Name) != m_OpenScreens.end();
+    const MenuScreensRefs* refs = ScreensRegistry();
+    return refs ? refs->Find(i_Name) : nullptr;
+}
+
+void MenuManagerBase::OpenMenuScreen(const std::string& i_MenuScreen)
+{
+    if (MenuScreenBase* screen = FindScreen(i_MenuScreen))
+    {
+        m_OpenHistory.push_back(i_MenuScreen);
+        screen->Open();
+    }
+}
+
+void MenuManagerBase::OpenMenuScreen(const std::string& i_MenuScreen, bool i_Animate)
+{
+    if (MenuScreenBase* screen = FindScreen(i_MenuScreen))
+    {
+        m_OpenHistory.push_back(i_MenuScreen);
+        screen->Open(i_Animate);
+    }
+}
+
+void MenuManagerBase::CloseMenuScreen(const std::string& i_MenuScreen)
+{
+    if (MenuScreenBase* screen = FindScreen(i_MenuScreen))
+        screen->Close();
+}
+
+void MenuManagerBase::CloseMenuScreen(const std::string& i_MenuScreen, bool i_Animate)
+{
+    if (MenuScreenBase* screen = FindScreen(i_MenuScreen))
+        screen->Close(i_Animate);
+}
+
+void MenuManagerBase::CloseAll()
+{
+    const MenuScreensRefs* refs = ScreensRegistry();
+    if (!refs)
+        return;
+    for (const auto& entry : refs->MenuScreenList())
+        entry.second->Close();
+}
+
+bool MenuManagerBase::IsScreenOpened(const std::string& i_MenuScreen) const
+{
+    const MenuScreenBase* screen = FindScreen(i_MenuScreen);
+    VX_ASSERT(screen, "IsScreenOpened needs a registered screen name: pass one of the k_Screen names");
+    if (!screen)
+        return false;
+    const std::string& name = screen->gameObject()->Name();
+    return std::find(m_OpenedScreens.begin(), m_OpenedScreens.end(), name) != m_OpenedScreens.end();
+}
+
+void MenuManagerBase::OnMenu_ScreenOpenStart(MenuScreenBase* i_Screen)
+{
+    (void)i_Screen;
+}
+
+void MenuManagerBase::OnMenu_ScreenOpenEnd(MenuScreenBase* i_Screen)
+{
+    m_OpenedScreens.push_back(i_Screen->gameObject()->Name());
+}
+
+void MenuManagerBase::OnMenu_ScreenCloseStart(MenuScreenBase* i_Screen)
+{
+    (void)i_Screen;
+}
+
+void MenuManagerBase::OnMenu_ScreenCloseEnd(MenuScreenBase* i_Screen)
+{
+    const auto it = std::find(m_OpenedScreens.begin(), m_OpenedScreens.end(), i_Screen->gameObject()->Name());
+    if (it != m_OpenedScreens.end())
+        m_OpenedScreens.erase(it);
 }
 
 void MenuManagerBase::OnEnable()
@@ -39,8 +112,12 @@ void MenuManagerBase::Start() {}
 
 void MenuManagerBase::OnCoreLoop_Reset()
 {
-    // Screens go back to their start setting without fades; the list of open screens empties.
-    m_OpenScreens.clear();
+    m_OpenedScreens.clear();
+    const MenuScreensRefs* refs = ScreensRegistry();
+    if (!refs)
+        return;
+    for (const auto& entry : refs->MenuScreenList())
+        entry.second->Reset();
 }
 
 void MenuManager::Start()
@@ -51,7 +128,7 @@ void MenuManager::Start()
     // The state machine starts the level itself on a bypassed fresh start.
     if (startedNew && GameConfig::Instance()->Menus.BypassWelcomeScreen)
         return;
-    if (!IsScreenOpened(k_ScreenWelcome))
+    if (!FindScreen(k_ScreenWelcome) || !IsScreenOpened(k_ScreenWelcome))
         OpenMenuScreen(k_ScreenWelcome);
     if (gm)
         gm->SetIsGameStartedNew(false);

@@ -84,6 +84,7 @@ TEST_F(WindowPlayerTest, TheOfferIsShownAndOnlyItsNoThanksButtonOrKeyDeclinesIt)
     EXPECT_EQ(GM()->GameState, eGameState::Paused);
 
     Click(Centre(layout.noThanks));
+    StepScreenFade();
     EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
     EXPECT_EQ(GM()->GameState, eGameState::Playing);
 
@@ -91,6 +92,7 @@ TEST_F(WindowPlayerTest, TheOfferIsShownAndOnlyItsNoThanksButtonOrKeyDeclinesIt)
     m_Player->HandleKey('1');
     EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "upgrade keys do not answer the offer";
     m_Player->HandleKey('\r');
+    StepScreenFade();
     EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
     EXPECT_EQ(GM()->GameState, eGameState::Playing);
 }

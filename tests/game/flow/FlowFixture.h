@@ -59,6 +59,10 @@ protected:
             m_World->Frame(1.0f / 60.0f);
     }
 
+    // A screen counts as opened once its fade-in has ended; an unanimated one ends in the
+    // next frame's tween phase.
+    void StepScreenFade() { Step(1); }
+
     static Voxloop::GameManager* GM() { return Voxloop::GameManager::Instance(); }
     static TavroGamesSDKSlim::StorageManager* Storage()
     {

@@ -42,6 +42,7 @@ TEST_F(GameManagerTest, CompletedScreenOpensBeforeTheLevelNumberRises)
     GM()->StartGame();
     GM()->LevelCompleted();
     EXPECT_EQ(levelSeenByScreen, 1);
+    StepScreenFade();
     EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelCompleted"));
     EXPECT_EQ(GM()->GameState, eGameState::Finished);
     EXPECT_EQ(Storage()->GameWonSessionAttempts(), 1);
@@ -68,6 +69,7 @@ TEST_F(GameManagerTest, ReviveThenFailureGoesToNoContinue)
     ASSERT_EQ(GM()->MaxContinueAmount(), 1);
     GM()->GameOver(false);
     EXPECT_EQ(GM()->GameState, eGameState::GamePreOver);
+    StepScreenFade();
     EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelFailedwithRevive"));
     GM()->LevelContinue();
     EXPECT_EQ(GM()->GameState, eGameState::Playing);
@@ -84,6 +86,7 @@ TEST_F(GameManagerTest, DecliningTheReviveResetsWithoutTheFailedScreen)
     Launch([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = false; });
     GM()->StartGame();
     GM()->GameOver(false); // revive screen open
+    StepScreenFade();
     int resets = 0;
     GameManagerBase::OnGameReset.AddFn([&] { ++resets; });
     GM()->GameOver(true); // the player declines
@@ -98,8 +101,10 @@ TEST_F(GameManagerTest, FailedScreenAfterReviveWhenConfigured)
     Launch([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = true; });
     GM()->StartGame();
     GM()->GameOver(false);
+    StepScreenFade();
     GM()->GameOver(true);
     EXPECT_EQ(GM()->GameState, eGameState::GameOver);
+    StepScreenFade();
     EXPECT_TRUE(Menus()->IsScreenOpened("Screen_LevelFailed"));
 }
 

@@ -18,6 +18,7 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/ui/MenuManagerBase.h"
+#include "tests/sdk/ui/ScreenKit.h"
 
 #include <algorithm>
 #include <memory>
@@ -101,6 +102,7 @@ struct Scene
         gm->AddComponent<GameManager>()->SetEnabled(false);
         TavroGamesSDKSlim::PoolManager::Instance();
         TavroGamesSDKSlim::MenuManager::Instance();
+        ScreenKit::BuildScreens(world);
     }
 
     // Segments in chain order, each with the given number of turret spots.
