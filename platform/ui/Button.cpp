@@ -1,7 +1,10 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/CanvasSystem.h"
+
+#include <algorithm>
 
 namespace vx
 {
@@ -9,8 +12,23 @@ namespace vx
 void Button::SetInteractableRaw(bool i_Value)
 {
     m_Interactable = i_Value;
-    if (Graphic* g = m_TargetGraphic.Get())
-        g->SetBlockTint(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor);
+    FadeTo(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor, false);
+}
+
+void Button::FadeTo(const glm::vec4& i_Tint, bool i_Animated)
+{
+    Graphic* g = m_TargetGraphic.Get();
+    if (!g)
+        return;
+    m_FadeTo = i_Tint * m_Colors.colorMultiplier;
+    if (!i_Animated || m_Colors.fadeDuration <= 0.0f || !gameObject()->ActiveInHierarchy())
+    {
+        g->SetBlockTint(m_FadeTo);
+        m_FadeLeft = 0.0f;
+        return;
+    }
+    m_FadeFrom = g->blockTint();
+    m_FadeLeft = m_Colors.fadeDuration;
 }
 
 bool Button::IsInteractable() const
@@ -31,7 +49,18 @@ void Button::OnDisable()
     SetInteractableRaw(m_Interactable);
 }
 
-void Button::Update() {}
+void Button::Update()
+{
+    if (m_FadeLeft <= 0.0f)
+        return;
+    Graphic* g = m_TargetGraphic.Get();
+    if (!g)
+        return;
+    // Unscaled: a paused game's buttons still answer.
+    m_FadeLeft = std::max(0.0f, m_FadeLeft - Time::UnscaledDeltaTime());
+    const float t = 1.0f - m_FadeLeft / m_Colors.fadeDuration;
+    g->SetBlockTint(m_FadeFrom + (m_FadeTo - m_FadeFrom) * t);
+}
 
 void Button::OnPointerDown(const PointerEventData& i_Event)
 {
@@ -39,15 +68,14 @@ void Button::OnPointerDown(const PointerEventData& i_Event)
     if (!IsInteractable())
         return;
     m_Pressed = true;
-    if (Graphic* g = m_TargetGraphic.Get())
-        g->SetBlockTint(m_Colors.pressedColor);
+    FadeTo(m_Colors.pressedColor, true);
 }
 
 void Button::OnPointerUp(const PointerEventData& i_Event)
 {
     (void)i_Event;
     m_Pressed = false;
-    SetInteractableRaw(m_Interactable);
+    FadeTo(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor, true);
 }
 
 void Button::OnPointerClick(const PointerEventData& i_Event)

@@ -44,6 +44,9 @@ public:
     void Update() override;    // the colour block fade
 
 protected:
+    // Moves the target graphic's block tint to i_Tint, over the block's fade time when animated.
+    void FadeTo(const glm::vec4& i_Tint, bool i_Animated);
+
     template <class V>
     void ButtonFields(V& v)
     {
@@ -58,6 +61,9 @@ protected:
     bool m_Pressed = false;
     ColorBlock m_Colors;
     Handle<Graphic> m_TargetGraphic;
+    glm::vec4 m_FadeFrom{1.0f};
+    glm::vec4 m_FadeTo{1.0f};
+    float m_FadeLeft = 0.0f; // seconds of the colour fade still to run
 };
 
 // The plain button as templates write it ("type": "Button").

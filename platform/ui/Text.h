@@ -71,6 +71,15 @@ public:
     // Changes whenever the text changes: caches key on it.
     std::uint64_t Revision() const { return m_Revision; }
 
+    // Auto-size's last fit (pixels), kept so an unchanged text is not measured every frame.
+    struct FitCache
+    {
+        std::uint64_t revision = 0;
+        float width = -1.0f, height = -1.0f, preferred = -1.0f;
+        float size = 0.0f;
+    };
+    FitCache& Fit() const { return m_Fit; }
+
 private:
     std::string m_Text;
     float m_FontSize = 48.0f;
@@ -84,6 +93,7 @@ private:
     glm::vec4 m_ShadowColor{0.0f};
     glm::vec2 m_ShadowOffset{0.0f, -4.0f};
     std::uint64_t m_Revision = 1;
+    mutable FitCache m_Fit;
 };
 
 } // namespace vx
