@@ -1,8 +1,7 @@
 // The 2D overlay of a frame, drawn after the scene in screen pixels (origin top left, y
 // down) in submission order: solid and rounded rectangles, RGBA images with radial or
-// horizontal fill and desaturation, and UTF-8 text with shadow and outline. Text bytes live in one arena so a frame's overlay allocates nothing once
-// warmed up.
-// Depends on: RenderTypes, glm.
+// horizontal fill and desaturation, and UTF-8 text with shadow and outline. Text bytes live in one arena so a
+// frame's overlay allocates nothing once warmed up. Depends on: RenderTypes, glm.
 #pragma once
 
 #include "platform/render/RenderTypes.h"

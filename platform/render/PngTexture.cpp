@@ -17,8 +17,8 @@ TextureId LoadPngTexture(RenderResources& io_Resources, const std::string& i_Pat
     if (!pixels)
     {
         const char* why = stbi_failure_reason();
-        o_Error = i_Path + ": cannot read the image (" + (why ? why : "unknown reason") +
-                  "); expected a PNG file";
+        o_Error =
+            i_Path + ": cannot read the image (" + (why ? why : "unknown reason") + "); expected a PNG file";
         return TextureId{};
     }
     TextureData data;

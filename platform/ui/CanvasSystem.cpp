@@ -299,8 +299,8 @@ void CanvasSystem::OnInputPhase()
             if (PressedAlive())
                 handler->OnPointerUp(e);
             // Handlers may destroy or hide themselves in any of these calls.
-            const RectTransform* rect = PressedAlive() ? component->gameObject()->GetComponent<RectTransform>()
-                                                       : nullptr;
+            const RectTransform* rect =
+                PressedAlive() ? component->gameObject()->GetComponent<RectTransform>() : nullptr;
             if (rect)
             {
                 const Canvas* canvas = nullptr;
@@ -350,7 +350,8 @@ TextureId CanvasSystem::SpriteTexture(const std::string& i_Name)
     if (!AssetStore::IsValidName(i_Name, &why))
         error = "sprite \"" + i_Name + "\": not a resource name (" + why + ")";
     else if (!assets.Exists(i_Name, ".png"))
-        error = assets.PathOf(i_Name, ".png") + ": sprite \"" + i_Name + "\" not found; expected a PNG file there";
+        error = assets.PathOf(i_Name, ".png") + ": sprite \"" + i_Name +
+                "\" not found; expected a PNG file there";
     else
         id = LoadPngTexture(m_World.Service<RenderResources>(), assets.PathOf(i_Name, ".png"), i_Name, error);
     if (!id)
@@ -475,7 +476,8 @@ void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Co
                     const float aspect = static_cast<float>(data->width) / static_cast<float>(data->height);
                     const float w = std::min(i_Rect.width, i_Rect.height * aspect);
                     const float h = w / aspect;
-                    i_Rect = RectF{i_Rect.x + (i_Rect.width - w) * 0.5f, i_Rect.y + (i_Rect.height - h) * 0.5f, w, h};
+                    i_Rect = RectF{i_Rect.x + (i_Rect.width - w) * 0.5f,
+                                   i_Rect.y + (i_Rect.height - h) * 0.5f, w, h};
                 }
     }
     const bool filled = i_Image.type() == eImageType::Filled;

@@ -112,7 +112,8 @@ private:
     bool PressedAlive() const;
     void DrawTree(GameObject& i_Object, float i_Scale, float i_WindowHeight, float i_Alpha,
                   OverlayList& io_Overlay, const IRenderer* i_Renderer);
-    void DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale, OverlayList& io_Overlay);
+    void DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
+                   OverlayList& io_Overlay);
     void DrawText(Text& i_Text, const RectF& i_Rect, const glm::vec4& i_Color, float i_Alpha, float i_Scale,
                   OverlayList& io_Overlay, const IRenderer* i_Renderer);
     PointerEventData EventAt(glm::vec2 i_Position) const;
@@ -138,7 +139,7 @@ private:
 //                  "sortOrder"
 //   CanvasGroup:   "alpha", "interactable", "blocksRaycasts"
 //   Image:         "color", "raycastTarget", "sprite" (resource name of a PNG), "cornerRadius",
-//                  "preserveAspect", "type" ("Simple" | "Filled"), "fillMethod" ("Radial360" |
+//                  "preserveAspect", "imageType" ("Simple" | "Filled"), "fillMethod" ("Radial360" |
 //                  "Horizontal"), "fillOrigin" ("Top" | "Right" | "Bottom" | "Left"),
 //                  "fillAmount", "fillClockwise", "desaturate"
 //   Text:          "color", "raycastTarget", "text", "fontSize", "fontSizeMin", "autoSize",

@@ -317,7 +317,8 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
                                           cmd.outlineColor.a * cmd.color.a};
                 const float w = cmd.outlineWidth;
                 const float d = w * 0.7071f;
-                const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+                const float offsets[8][2] = {{-w, 0},  {w, 0},  {0, -w}, {0, w},
+                                             {-d, -d}, {d, -d}, {-d, d}, {d, d}};
                 for (const auto& o : offsets)
                     EmitText(i_List, cmd, io_Font, outline, o[0], o[1], io_Stats);
             }
