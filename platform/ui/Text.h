@@ -65,8 +65,14 @@ public:
     const glm::vec4& outlineColor() const { return m_OutlineColor; }
     void SetOutlineColor(const glm::vec4& i_Color) { m_OutlineColor = i_Color; }
     float outlineWidth() const { return m_OutlineWidth; }
+    void SetOutlineWidth(float i_Width) { m_OutlineWidth = i_Width; }
     const glm::vec4& shadowColor() const { return m_ShadowColor; }
     glm::vec2 shadowOffset() const { return m_ShadowOffset; }
+    void SetShadow(const glm::vec4& i_Color, glm::vec2 i_Offset)
+    {
+        m_ShadowColor = i_Color;
+        m_ShadowOffset = i_Offset;
+    }
 
     // Changes whenever the text changes: caches key on it.
     std::uint64_t Revision() const { return m_Revision; }
