@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace vx
 {
@@ -158,12 +159,25 @@ bool CanvasSystem::RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bo
 {
     if (!i_Object.ActiveSelf())
         return false;
-    bool interactable = i_Interactable;
-    if (const CanvasGroup* g = i_Object.GetComponent<CanvasGroup>())
+    // One pass by exact type (cheaper than a failed dynamic_cast per query on every object).
+    const RectTransform* rect = nullptr;
+    const CanvasGroup* group = nullptr;
+    for (const auto& c : i_Object.Components())
     {
-        if (!g->blocksRaycasts())
+        if (c->IsPendingDestroy())
+            continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            rect = static_cast<const RectTransform*>(c.get());
+        else if (type == typeid(CanvasGroup))
+            group = static_cast<const CanvasGroup*>(c.get());
+    }
+    bool interactable = i_Interactable;
+    if (group)
+    {
+        if (!group->blocksRaycasts())
             return false; // the whole subtree lets presses through
-        interactable = interactable && g->interactable();
+        interactable = interactable && group->interactable();
     }
     // Children are drawn over their parent, the last child over the others: ask them first.
     Transform* t = i_Object.transform();
@@ -171,7 +185,6 @@ bool CanvasSystem::RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bo
         if (RaycastTree(*t->Child(i)->gameObject(), i_CanvasPoint, interactable, o_Hit))
             return true;
 
-    const RectTransform* rect = i_Object.GetComponent<RectTransform>();
     if (!rect || !Contains(rect->CanvasRect(), i_CanvasPoint))
         return false;
     for (const auto& c : i_Object.Components())
