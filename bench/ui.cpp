@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/OverlayList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -160,6 +163,58 @@ void BM_HudLayoutAndOverlay(benchmark::State& io_State)
         frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_HudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
+
+// The same HUD over an empty scene, drawn by GL ES 3 at 540 x 960 in an offscreen window:
+// the whole world frame, the overlay pass included. overlay_uploads: glyphs and images sent to
+// the GPU per frame after warm-up (the counter's values are all in the atlas by then).
+void BM_HudFrame_Gl(benchmark::State& io_State)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GlRenderer renderer;
+    RendererConfig config;
+    config.hidden = true;
+    config.resizable = false;
+    std::string error;
+    if (!renderer.Init(config, error))
+    {
+        io_State.SkipWithError(("no GL ES 3 context: " + error).c_str());
+        return;
+    }
+    World world;
+    CanvasSystem& canvas = CanvasSystem::Of(world);
+    const Hud hud = BuildHud(world);
+    RenderSystem system(world, &renderer);
+    world.AddSystem(&system);
+    system.AddOverlaySource(&canvas);
+    const std::array<const char*, 6> values{"90", "180", "270", "1 080", "12 345", "99 990"};
+    int frame = 0;
+    auto step = [&]
+    {
+        hud.coins->SetText(values[static_cast<std::size_t>(frame) % values.size()]);
+        hud.progress->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
+        ++frame;
+        world.Frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 20; ++i)
+        step();
+    long news = 0, frames = 0, uploads = 0;
+    for (auto _ : io_State)
+    {
+        const long before = bench::NewCount();
+        step();
+        news += bench::NewCount() - before;
+        uploads += renderer.Stats().overlayUploads;
+        ++frames;
+    }
+    io_State.counters["overlay_draw_calls"] = renderer.Stats().overlayDrawCalls;
+    io_State.counters["overlay_uploads"] =
+        frames ? static_cast<double>(uploads) / static_cast<double>(frames) : 0.0;
+    io_State.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
+    world.RemoveSystem(&system);
+    renderer.Shutdown();
+}
+BENCHMARK(BM_HudFrame_Gl)->Unit(benchmark::kMicrosecond);
 
 // A 10 x 20 grid of buttons, each with a label (art only), under two grouped panels; the
 // press lands on a different button each time, and a tenth of the presses on none.

@@ -288,6 +288,7 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
     io_Stats.overlayCommands += static_cast<std::uint32_t>(commands.size());
     if (commands.empty())
         return;
+    const std::uint64_t uploadsBefore = io_Font.GlyphUploads() + io_Cache.TextureUploads();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -368,6 +369,8 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
     }
     Flush(io_Stats);
     glBindVertexArray(0);
+    io_Stats.overlayUploads +=
+        static_cast<std::uint32_t>(io_Font.GlyphUploads() + io_Cache.TextureUploads() - uploadsBefore);
 }
 
 } // namespace vx

@@ -120,8 +120,10 @@ TEST_F(GlCanvasTest, DrawsPanelOutlinedChineseRadialFillAndGreySprite)
     swatch->SetMaterial(std::make_shared<UiMaterial>());
     swatch->material()->SetFloat(UiMaterial::k_Desaturate, 1.0f);
 
-    for (int i = 0; i < 3; ++i)
-        world.Frame(1.0f / 60.0f);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_GT(m_Renderer.Stats().overlayUploads, 4u) << "the caption's glyphs and the sprite";
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(m_Renderer.Stats().overlayUploads, 0u) << "an unchanged canvas uploads nothing";
     ASSERT_TRUE(CanvasSystem::Of(world).SpriteProblems().empty())
         << CanvasSystem::Of(world).SpriteProblems()[0];
 
