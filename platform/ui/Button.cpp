@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/ui/CanvasSystem.h"
 
 #include <algorithm>
@@ -29,6 +28,7 @@ void Button::FadeTo(const glm::vec4& i_Tint, bool i_Animated)
     }
     m_FadeFrom = g->blockTint();
     m_FadeLeft = m_Colors.fadeDuration;
+    CanvasSystem::Current().AddFading(this);
 }
 
 bool Button::IsInteractable() const
@@ -49,17 +49,15 @@ void Button::OnDisable()
     SetInteractableRaw(m_Interactable);
 }
 
-void Button::Update()
+bool Button::AdvanceFade(float i_UnscaledDelta)
 {
-    if (m_FadeLeft <= 0.0f)
-        return;
     Graphic* g = m_TargetGraphic.Get();
-    if (!g)
-        return;
-    // Unscaled: a paused game's buttons still answer.
-    m_FadeLeft = std::max(0.0f, m_FadeLeft - Time::UnscaledDeltaTime());
+    if (m_FadeLeft <= 0.0f || !g)
+        return false;
+    m_FadeLeft = std::max(0.0f, m_FadeLeft - i_UnscaledDelta);
     const float t = 1.0f - m_FadeLeft / m_Colors.fadeDuration;
     g->SetBlockTint(m_FadeFrom + (m_FadeTo - m_FadeFrom) * t);
+    return m_FadeLeft > 0.0f;
 }
 
 void Button::OnPointerDown(const PointerEventData& i_Event)

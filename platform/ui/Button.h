@@ -41,7 +41,10 @@ public:
 
     void Awake() override;     // target graphic defaults to the Graphic on its own object
     void OnDisable() override; // a hidden button lets go of its press
-    void Update() override;    // the colour block fade
+
+    // Moves the colour block fade on by i_UnscaledDelta; false once it has arrived. The
+    // canvas pass calls it for fading buttons, so derived buttons keep Update for themselves.
+    bool AdvanceFade(float i_UnscaledDelta);
 
 protected:
     // Moves the target graphic's block tint to i_Tint, over the block's fade time when animated.

@@ -25,7 +25,10 @@
 namespace vx
 {
 
-CanvasSystem::CanvasSystem(World& io_World) : m_World(io_World) {}
+CanvasSystem::CanvasSystem(World& io_World) : m_World(io_World)
+{
+    m_Fading.reserve(16);
+}
 
 CanvasSystem::~CanvasSystem() = default;
 
@@ -332,6 +335,24 @@ void CanvasSystem::OnInputPhase()
     }
     if (!frame.pointerDown && !frame.pointerReleased)
         m_PlayAreaDown = false;
+
+    // After routing, so a press's fade starts in its own frame.
+    for (std::size_t i = 0; i < m_Fading.size();)
+    {
+        Button* b = m_Fading[i].Get();
+        if (b && b->AdvanceFade(frame.unscaledDeltaTime))
+            ++i;
+        else
+            m_Fading.erase(m_Fading.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CanvasSystem::AddFading(Button* i_Button)
+{
+    for (const Handle<Button>& h : m_Fading)
+        if (h.RawPtr() == i_Button && h.Get())
+            return;
+    m_Fading.emplace_back(i_Button);
 }
 
 void CanvasSystem::OnObjectDestroyed(GameObject* i_Object)

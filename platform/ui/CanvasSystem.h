@@ -30,6 +30,7 @@
 namespace vx
 {
 
+class Button;
 class Canvas;
 struct PointerEventData;
 class Component;
@@ -74,6 +75,9 @@ public:
     IPointerHandler* PressedHandler() const { return m_PressedComponent ? m_PressedHandler : nullptr; }
     // Pixels the pointer moves from where it went down before a press becomes a drag.
     static constexpr float k_DragThreshold = 10.0f;
+
+    // A button whose colour block is fading; moved on each input phase until it arrives.
+    void AddFading(Button* i_Button);
 
     // Sprites that could not be loaded, one message each (file and why), in the order met.
     const std::vector<std::string>& SpriteProblems() const { return m_SpriteProblems; }
@@ -130,6 +134,7 @@ private:
     bool m_PlayAreaDown = false;
     std::unordered_map<std::string, TextureId> m_Sprites; // empty id: missing, reported
     std::vector<std::string> m_SpriteProblems;
+    std::vector<Handle<Button>> m_Fading;
 };
 
 // Registers the canvas components for templates:

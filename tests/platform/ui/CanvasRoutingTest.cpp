@@ -1,6 +1,7 @@
 // Press routing: the top-most handler takes a press, groups hide or swallow, the play area
 // hears only presses no element took, clicks need a release inside, drags, and a handler
 // destroyed mid press.
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -122,6 +123,31 @@ TEST_F(CanvasRoutingTest, AButtonClicksOnlyWhenInteractableAndReleasedOverIt)
     EXPECT_FALSE(button->IsPressed());
     Up({150, 150});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasRoutingTest, TheColourBlockFadesOnUnscaledTime)
+{
+    GameObject* o = AddRect("Button", Root(), {0, 0}, {300, 120});
+    Image* image = o->AddComponent<Image>();
+    PlainButton* button = o->AddComponent<PlainButton>();
+    ColorBlock colors;
+    colors.pressedColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    colors.fadeDuration = 0.1f;
+    button->SetColors(colors);
+    Time::SetTimeScale(0.0f); // a paused game's buttons still answer
+
+    Down({50, 50});
+    const float midway = image->blockTint().r;
+    EXPECT_LT(midway, 1.0f);
+    EXPECT_GT(midway, 0.5f) << "one frame into a 0.1 s fade";
+    for (int i = 0; i < 8; ++i)
+        m_World.Frame(k_Dt);
+    EXPECT_FLOAT_EQ(image->blockTint().r, 0.5f);
+    Up({50, 50});
+    for (int i = 0; i < 8; ++i)
+        m_World.Frame(k_Dt);
+    EXPECT_FLOAT_EQ(image->blockTint().r, 1.0f);
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(CanvasRoutingTest, DragsStartPastTheThresholdAndEndBeforeTheRelease)
