@@ -149,6 +149,30 @@ bool CanvasSystem::GroupInteractable(const GameObject& i_Object)
 
 namespace
 {
+struct UiParts
+{
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+// One pass by exact type: cheaper than a GetComponent (a failed dynamic_cast per component)
+// for each, on every object of every canvas, twice a frame.
+UiParts FindParts(const GameObject& i_Object)
+{
+    UiParts parts;
+    for (const auto& c : i_Object.Components())
+    {
+        if (c->IsPendingDestroy())
+            continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            parts.rect = static_cast<RectTransform*>(c.get());
+        else if (type == typeid(CanvasGroup))
+            parts.group = static_cast<CanvasGroup*>(c.get());
+    }
+    return parts;
+}
+
 // Edges included, so a press on the seam between two buttons lands on one of them.
 bool Contains(const RectF& i_Rect, glm::vec2 i_Point)
 {
@@ -162,19 +186,9 @@ bool CanvasSystem::RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bo
 {
     if (!i_Object.ActiveSelf())
         return false;
-    // One pass by exact type (cheaper than a failed dynamic_cast per query on every object).
-    const RectTransform* rect = nullptr;
-    const CanvasGroup* group = nullptr;
-    for (const auto& c : i_Object.Components())
-    {
-        if (c->IsPendingDestroy())
-            continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(RectTransform))
-            rect = static_cast<const RectTransform*>(c.get());
-        else if (type == typeid(CanvasGroup))
-            group = static_cast<const CanvasGroup*>(c.get());
-    }
+    const UiParts parts = FindParts(i_Object);
+    const RectTransform* rect = parts.rect;
+    const CanvasGroup* group = parts.group;
     bool interactable = i_Interactable;
     if (group)
     {
@@ -461,30 +475,44 @@ void CanvasSystem::DrawTree(GameObject& i_Object, float i_Scale, float i_WindowH
 {
     if (!i_Object.ActiveSelf())
         return;
+    const UiParts parts = FindParts(i_Object);
     float alpha = i_Alpha;
-    if (const CanvasGroup* g = i_Object.GetComponent<CanvasGroup>())
-        alpha *= g->alpha();
+    if (parts.group)
+        alpha *= parts.group->alpha();
     if (alpha <= 0.0f)
         return; // nothing below can show
 
-    const RectTransform* rt = i_Object.GetComponent<RectTransform>();
-    if (rt)
+    if (parts.rect)
     {
-        const RectF& c = rt->CanvasRect();
+        const RectF& c = parts.rect->CanvasRect();
         const RectF rect{c.x * i_Scale, i_WindowHeight - (c.y + c.height) * i_Scale, c.width * i_Scale,
                          c.height * i_Scale};
         for (const auto& component : i_Object.Components())
         {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (!graphic || !graphic->Enabled() || graphic->IsPendingDestroy())
+            Component* raw = component.get();
+            if (raw == parts.rect || raw == parts.group || !raw->Enabled() || raw->IsPendingDestroy())
+                continue;
+            // Exact types first: a failed dynamic_cast on every component costs more than drawing.
+            const std::type_info& type = typeid(*raw);
+            Image* image = type == typeid(Image) ? static_cast<Image*>(raw) : nullptr;
+            Text* text = type == typeid(Text) ? static_cast<Text*>(raw) : nullptr;
+            if (!image && !text)
+            {
+                if (!dynamic_cast<Graphic*>(raw))
+                    continue;
+                image = dynamic_cast<Image*>(raw);
+                text = image ? nullptr : dynamic_cast<Text*>(raw);
+            }
+            const Graphic* graphic = image ? static_cast<Graphic*>(image) : text;
+            if (!graphic)
                 continue;
             glm::vec4 color = graphic->color() * graphic->blockTint();
             color.a *= alpha;
             if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f)
                 continue;
-            if (auto* image = dynamic_cast<Image*>(graphic))
+            if (image)
                 DrawImage(*image, rect, color, i_Scale, io_Overlay);
-            else if (auto* text = dynamic_cast<Text*>(graphic))
+            else
                 DrawText(*text, rect, color, alpha, i_Scale, io_Overlay, i_Renderer);
         }
     }

@@ -189,3 +189,30 @@ TEST_F(CanvasRoutingTest, AHandlerDestroyedOrHiddenMidPressLosesItSafely)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(CanvasSystemOrder, RoutesThePressOfTheSameFrameWhoeverWasAskedForFirst)
+{
+    vx::World world;
+    world.screen().width = 540;
+    world.screen().height = 960;
+    vx::CanvasSystem& canvas = vx::CanvasSystem::Of(world); // before anyone asked for input
+    vx::GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<vx::RectTransform>()->SetSizeDelta({1080, 1920});
+    root->AddComponent<vx::Canvas>();
+    vx::GameObject* o = world.CreateObject("Probe", root->transform());
+    vx::RectTransform* r = o->AddComponent<vx::RectTransform>();
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({1, 1});
+    r->SetSizeDelta({0, 0});
+    auto* probe = o->AddComponent<vx::test::PointerProbe>();
+
+    vx::InputSystem::Of(world).InjectMouseDown({100, 100});
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down"}));
+    EXPECT_EQ(canvas.PressedHandler(), probe);
+}
+
+} // namespace
