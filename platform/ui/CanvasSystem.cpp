@@ -62,6 +62,37 @@ void CanvasSystem::RemoveCanvas(Canvas* i_Canvas)
 
 // ---- Layout ---------------------------------------------------------------------------------
 
+namespace
+{
+struct UiParts
+{
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Canvas* canvas = nullptr; // a nested canvas: laid out, drawn and hit as its own tree
+};
+
+// One pass by exact type: cheaper than a GetComponent (a failed dynamic_cast per component)
+// for each, on every object of every canvas, twice a frame.
+UiParts FindParts(const GameObject& i_Object)
+{
+    UiParts parts;
+    for (const auto& c : i_Object.Components())
+    {
+        if (c->IsPendingDestroy())
+            continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            parts.rect = static_cast<RectTransform*>(c.get());
+        else if (type == typeid(CanvasGroup))
+            parts.group = static_cast<CanvasGroup*>(c.get());
+        else if (type == typeid(Canvas))
+            parts.canvas = static_cast<Canvas*>(c.get());
+    }
+    return parts;
+}
+
+} // namespace
+
 void CanvasSystem::Layout()
 {
     const glm::vec2 window(static_cast<float>(m_World.screen().width),
@@ -80,8 +111,8 @@ void CanvasSystem::Layout()
         root->SetCanvasRect(RectF{0.0f, 0.0f, size.x, size.y});
         Transform* t = canvas->transform();
         for (std::size_t i = 0; i < t->ChildCount(); ++i)
-            if (RectTransform* child = t->Child(i)->gameObject()->GetComponent<RectTransform>())
-                LayoutTree(*child, root->CanvasRect(), glm::vec2(1.0f));
+            if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
+                LayoutTree(*child.rect, root->CanvasRect(), glm::vec2(1.0f));
     }
 }
 
@@ -104,8 +135,8 @@ void CanvasSystem::LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect,
     io_Rect.SetCanvasRect(rect);
     Transform* t = io_Rect.transform();
     for (std::size_t i = 0; i < t->ChildCount(); ++i)
-        if (RectTransform* child = t->Child(i)->gameObject()->GetComponent<RectTransform>())
-            LayoutTree(*child, rect, scale);
+        if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
+            LayoutTree(*child.rect, rect, scale);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -149,30 +180,6 @@ bool CanvasSystem::GroupInteractable(const GameObject& i_Object)
 
 namespace
 {
-struct UiParts
-{
-    RectTransform* rect = nullptr;
-    CanvasGroup* group = nullptr;
-};
-
-// One pass by exact type: cheaper than a GetComponent (a failed dynamic_cast per component)
-// for each, on every object of every canvas, twice a frame.
-UiParts FindParts(const GameObject& i_Object)
-{
-    UiParts parts;
-    for (const auto& c : i_Object.Components())
-    {
-        if (c->IsPendingDestroy())
-            continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(RectTransform))
-            parts.rect = static_cast<RectTransform*>(c.get());
-        else if (type == typeid(CanvasGroup))
-            parts.group = static_cast<CanvasGroup*>(c.get());
-    }
-    return parts;
-}
-
 // Edges included, so a press on the seam between two buttons lands on one of them.
 bool Contains(const RectF& i_Rect, glm::vec2 i_Point)
 {
@@ -181,12 +188,14 @@ bool Contains(const RectF& i_Rect, glm::vec2 i_Point)
 }
 } // namespace
 
-bool CanvasSystem::RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bool i_Interactable,
-                               Hit& o_Hit) const
+bool CanvasSystem::RaycastTree(GameObject& i_Object, const GameObject* i_Root, glm::vec2 i_CanvasPoint,
+                               bool i_Interactable, Hit& o_Hit) const
 {
     if (!i_Object.ActiveSelf())
         return false;
     const UiParts parts = FindParts(i_Object);
+    if (parts.canvas && &i_Object != i_Root)
+        return false;
     const RectTransform* rect = parts.rect;
     const CanvasGroup* group = parts.group;
     bool interactable = i_Interactable;
@@ -199,7 +208,7 @@ bool CanvasSystem::RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bo
     // Children are drawn over their parent, the last child over the others: ask them first.
     Transform* t = i_Object.transform();
     for (std::size_t i = t->ChildCount(); i-- > 0;)
-        if (RaycastTree(*t->Child(i)->gameObject(), i_CanvasPoint, interactable, o_Hit))
+        if (RaycastTree(*t->Child(i)->gameObject(), i_Root, i_CanvasPoint, interactable, o_Hit))
             return true;
 
     if (!rect || !Contains(rect->CanvasRect(), i_CanvasPoint))
@@ -243,7 +252,7 @@ CanvasSystem::Hit CanvasSystem::RaycastAt(glm::vec2 i_WindowPixels) const
                 reachable = reachable && g->blocksRaycasts();
                 interactable = interactable && g->interactable();
             }
-        if (reachable && RaycastTree(*root, point, interactable, hit))
+        if (reachable && RaycastTree(*root, root, point, interactable, hit))
             return hit;
     }
     return hit;
@@ -470,12 +479,15 @@ float FitFontSize(std::string_view i_Text, float i_Preferred, float i_Min, const
 
 } // namespace
 
-void CanvasSystem::DrawTree(GameObject& i_Object, float i_Scale, float i_WindowHeight, float i_Alpha,
-                            OverlayList& io_Overlay, const IRenderer* i_Renderer)
+void CanvasSystem::DrawTree(GameObject& i_Object, const GameObject* i_Root, float i_Scale,
+                            float i_WindowHeight, float i_Alpha, OverlayList& io_Overlay,
+                            const IRenderer* i_Renderer)
 {
     if (!i_Object.ActiveSelf())
         return;
     const UiParts parts = FindParts(i_Object);
+    if (parts.canvas && &i_Object != i_Root)
+        return;
     float alpha = i_Alpha;
     if (parts.group)
         alpha *= parts.group->alpha();
@@ -518,7 +530,7 @@ void CanvasSystem::DrawTree(GameObject& i_Object, float i_Scale, float i_WindowH
     }
     Transform* t = i_Object.transform();
     for (std::size_t i = 0; i < t->ChildCount(); ++i)
-        DrawTree(*t->Child(i)->gameObject(), i_Scale, i_WindowHeight, alpha, io_Overlay, i_Renderer);
+        DrawTree(*t->Child(i)->gameObject(), i_Root, i_Scale, i_WindowHeight, alpha, io_Overlay, i_Renderer);
 }
 
 void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
@@ -629,7 +641,7 @@ void CanvasSystem::BuildOverlay(OverlayList& io_Overlay, const IRenderer* i_Rend
         for (const Transform* p = root->transform()->Parent(); p; p = p->Parent())
             if (const CanvasGroup* g = p->gameObject()->GetComponent<CanvasGroup>())
                 alpha *= g->alpha();
-        DrawTree(*root, canvas->ScaleFactor(window), window.y, alpha, io_Overlay, i_Renderer);
+        DrawTree(*root, root, canvas->ScaleFactor(window), window.y, alpha, io_Overlay, i_Renderer);
     }
 }
 

@@ -8,6 +8,8 @@
 //   hierarchy, children over their parent) first. A CanvasGroup with blocksRaycasts false
 //   hides its subtree from presses; one with interactable false lets its handlers swallow a
 //   press without being told of it. A Graphic that is no handler is art: presses pass it.
+//   A Canvas inside another canvas's tree is a tree of its own: full-window, drawn and hit in
+//   its own sortOrder, not as part of the outer one.
 //   render phase lay out again (tweens moved things), then draw every visible graphic of
 //                every canvas, in sortOrder and hierarchy order, into the overlay.
 // Headless runs do the same layout, routing and overlay building; only the drawing is null.
@@ -112,10 +114,11 @@ private:
     void LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect, glm::vec2 i_ParentScale);
     Hit RaycastAt(glm::vec2 i_WindowPixels) const;
     // True once the press is decided (o_Hit says by whom).
-    bool RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bool i_Interactable, Hit& o_Hit) const;
+    bool RaycastTree(GameObject& i_Object, const GameObject* i_Root, glm::vec2 i_CanvasPoint,
+                     bool i_Interactable, Hit& o_Hit) const;
     bool PressedAlive() const;
-    void DrawTree(GameObject& i_Object, float i_Scale, float i_WindowHeight, float i_Alpha,
-                  OverlayList& io_Overlay, const IRenderer* i_Renderer);
+    void DrawTree(GameObject& i_Object, const GameObject* i_Root, float i_Scale, float i_WindowHeight,
+                  float i_Alpha, OverlayList& io_Overlay, const IRenderer* i_Renderer);
     void DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
                    OverlayList& io_Overlay);
     void DrawText(Text& i_Text, const RectF& i_Rect, const glm::vec4& i_Color, float i_Alpha, float i_Scale,

@@ -67,6 +67,26 @@ TEST_F(CanvasOverlayTest, GraphicsBecomeCommandsInWindowPixelsWithGroupAlphaAndT
     EXPECT_TRUE(Build().Empty()) << "a fully transparent group hides its subtree";
 }
 
+TEST_F(CanvasOverlayTest, ANestedCanvasIsDrawnOnceInItsOwnOrder)
+{
+    Root()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    AddRect("First", Root(), {0, 0}, {100, 100})->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    GameObject* popup = AddRect("Popup", Root(), {0, 0}, {100, 100});
+    Canvas* inner = popup->AddComponent<Canvas>();
+    m_Canvases.RemoveCanvas(inner);
+    inner->SetSortOrder(1);
+    m_Canvases.AddCanvas(inner);
+    AddRect("OnPopup", popup, {0, 0}, {100, 100})->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    AddRect("Last", Root(), {0, 0}, {100, 100})->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+
+    const auto& cmds = Build().Commands();
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].color, glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(cmds[1].color, glm::vec4(0, 0, 1, 0.5f));
+    EXPECT_EQ(cmds[2].color, glm::vec4(0, 1, 0, 0.5f)) << "on top, with the outer group's alpha";
+    EXPECT_FLOAT_EQ(popup->GetComponent<RectTransform>()->CanvasRect().width, 1080.0f) << "full-window";
+}
+
 TEST_F(CanvasOverlayTest, FillsCutBarsAndPies)
 {
     GameObject* o = AddRect("Bar", Root(), {0, 0}, {400, 40});
