@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 #include <typeinfo>
 
 namespace vx
@@ -523,7 +526,14 @@ void CanvasSystem::DrawTree(GameObject& i_Object, const GameObject* i_Root, floa
             if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f)
                 continue;
             if (image)
-                DrawImage(*image, rect, color, i_Scale, io_Overlay);
+            {
+                OverlayCommand* cmd = DrawImage(*image, rect, color, i_Scale, io_Overlay);
+                // A turn about the canvas's z (counter-clockwise, y up) shows as a clockwise
+                // turn on the y-down screen; tilts about x and y have no 2D look.
+                const glm::quat& q = i_Object.transform()->LocalRotation();
+                if (cmd && q.z != 0.0f)
+                    cmd->rotation = -glm::degrees(2.0f * std::atan2(q.z, q.w));
+            }
             else
                 DrawText(*text, rect, color, alpha, i_Scale, io_Overlay, i_Renderer);
         }
@@ -533,8 +543,8 @@ void CanvasSystem::DrawTree(GameObject& i_Object, const GameObject* i_Root, floa
         DrawTree(*t->Child(i)->gameObject(), i_Root, i_Scale, i_WindowHeight, alpha, io_Overlay, i_Renderer);
 }
 
-void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
-                             OverlayList& io_Overlay)
+OverlayCommand* CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
+                                        OverlayList& io_Overlay)
 {
     TextureId texture;
     RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
@@ -542,7 +552,7 @@ void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Co
     {
         texture = SpriteTexture(i_Image.sprite());
         if (!texture)
-            return; // reported once; drawn as nothing
+            return nullptr; // reported once; drawn as nothing
         if (i_Image.preserveAspect())
             if (const TextureData* data = m_World.Service<RenderResources>().Texture(texture))
                 if (data->width > 0 && data->height > 0)
@@ -556,7 +566,7 @@ void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Co
     }
     const bool filled = i_Image.type() == eImageType::Filled;
     if (filled && i_Image.fillAmount() <= 0.0f)
-        return;
+        return nullptr;
     if (filled && i_Image.fillMethod() == eImageFillMethod::Horizontal)
     {
         // A bar: the shown part of the rect and of the picture.
@@ -585,6 +595,7 @@ void CanvasSystem::DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Co
         cmd.fillOrigin = ToOrigin(i_Image.fillOrigin());
         cmd.fillClockwise = i_Image.fillClockwise();
     }
+    return &cmd;
 }
 
 void CanvasSystem::DrawText(Text& i_Text, const RectF& i_Rect, const glm::vec4& i_Color, float i_Alpha,

@@ -42,6 +42,7 @@ class IPointerHandler;
 class Image;
 class Text;
 class OverlayList;
+struct OverlayCommand;
 class RectTransform;
 
 class CanvasSystem final : public IWorldSystem, public IWorldService, public IOverlaySource
@@ -119,8 +120,9 @@ private:
     bool PressedAlive() const;
     void DrawTree(GameObject& i_Object, const GameObject* i_Root, float i_Scale, float i_WindowHeight,
                   float i_Alpha, OverlayList& io_Overlay, const IRenderer* i_Renderer);
-    void DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
-                   OverlayList& io_Overlay);
+    // The command drawn, or null when nothing is.
+    OverlayCommand* DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
+                              OverlayList& io_Overlay);
     void DrawText(Text& i_Text, const RectF& i_Rect, const glm::vec4& i_Color, float i_Alpha, float i_Scale,
                   OverlayList& io_Overlay, const IRenderer* i_Renderer);
     PointerEventData EventAt(glm::vec2 i_Position) const;

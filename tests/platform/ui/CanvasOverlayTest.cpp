@@ -47,6 +47,7 @@ TEST_F(CanvasOverlayTest, GraphicsBecomeCommandsInWindowPixelsWithGroupAlphaAndT
     Image* innerImage = inner->AddComponent<Image>();
     innerImage->SetColor({1, 1, 1, 0.8f});
     innerImage->SetBlockTint({0.5f, 0.5f, 0.5f, 1.0f});
+    inner->transform()->SetLocalEuler({0, 0, 30}); // counter-clockwise in y-up canvas space
     AddRect("Invisible", panel, {0, 0}, {50, 50})->AddComponent<Image>()->SetColor({1, 1, 1, 0});
     GameObject* hidden = AddRect("Hidden", panel, {0, 0}, {50, 50});
     hidden->AddComponent<Image>();
@@ -62,6 +63,8 @@ TEST_F(CanvasOverlayTest, GraphicsBecomeCommandsInWindowPixelsWithGroupAlphaAndT
     EXPECT_FLOAT_EQ(cmds[0].color.a, 0.5f);
     EXPECT_FLOAT_EQ(cmds[1].color.r, 0.5f) << "colour times the button's block tint";
     EXPECT_FLOAT_EQ(cmds[1].color.a, 0.4f) << "alpha times the group's";
+    EXPECT_NEAR(cmds[1].rotation, -30.0f, 1e-3f) << "clockwise is positive on the y-down screen";
+    EXPECT_FLOAT_EQ(cmds[0].rotation, 0.0f);
 
     panel->GetComponent<CanvasGroup>()->SetAlpha(0.0f);
     EXPECT_TRUE(Build().Empty()) << "a fully transparent group hides its subtree";
