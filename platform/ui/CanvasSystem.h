@@ -67,7 +67,8 @@ public:
     void Layout();
 
     // ---- presses --------------------------------------------------------------------
-    // The handler a press at these window pixels would go to, or null (play area).
+    // The handler a press at these window pixels would go to; null for the play area and
+    // for a press that a non-interactable group's element would swallow.
     IPointerHandler* Raycast(glm::vec2 i_WindowPixels) const;
     // Of the current frame: the primary pointer went down / up on the play area (no element
     // took it). A press taken by an element reports false for its whole life.
