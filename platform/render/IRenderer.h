@@ -42,6 +42,7 @@ struct RenderStats
     std::uint32_t shadowDrawCalls = 0;  // depth-only draws of the shadow map (GPU renderers)
     std::uint32_t overlayDrawCalls = 0; // 2D draws (a new one whenever the texture changes)
     std::uint32_t overlayCommands = 0;
+    std::uint32_t overlayUploads = 0; // glyphs and images the 2D pass sent to the GPU
     std::uint32_t submits = 0;
     std::uint64_t frameIndex = 0; // frames finished so far
 };

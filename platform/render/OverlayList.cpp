@@ -15,8 +15,8 @@ void OverlayList::Reserve(std::size_t i_Commands, std::size_t i_TextBytes)
     m_Text.reserve(i_TextBytes);
 }
 
-void OverlayList::AddRect(const RectF& i_Rect, const glm::vec4& i_Color, float i_CornerRadius,
-                          float i_Rotation)
+OverlayCommand& OverlayList::AddRect(const RectF& i_Rect, const glm::vec4& i_Color, float i_CornerRadius,
+                                     float i_Rotation)
 {
     OverlayCommand& c = m_Commands.emplace_back();
     c.kind = eOverlayKind::Rect;
@@ -24,6 +24,7 @@ void OverlayList::AddRect(const RectF& i_Rect, const glm::vec4& i_Color, float i
     c.color = i_Color;
     c.cornerRadius = i_CornerRadius;
     c.rotation = i_Rotation;
+    return c;
 }
 
 OverlayCommand& OverlayList::AddImage(const RectF& i_Rect, TextureId i_Texture, const glm::vec4& i_Color)

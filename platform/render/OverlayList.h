@@ -1,8 +1,7 @@
 // The 2D overlay of a frame, drawn after the scene in screen pixels (origin top left, y
-// down) in submission order: solid and rounded rectangles, RGBA images with radial fill,
-// and UTF-8 text. Text bytes live in one arena so a frame's overlay allocates nothing once
-// warmed up.
-// Depends on: RenderTypes, glm.
+// down) in submission order: solid and rounded rectangles, RGBA images with radial or
+// horizontal fill and desaturation, and UTF-8 text with shadow and outline. Text bytes live in one arena so a
+// frame's overlay allocates nothing once warmed up. Depends on: RenderTypes, glm.
 #pragma once
 
 #include "platform/render/RenderTypes.h"
@@ -28,7 +27,7 @@ enum class eOverlayKind : std::uint8_t
 enum class eFillMethod : std::uint8_t
 {
     None,
-    Radial360, // a pie: fillAmount of the full turn is shown
+    Radial360, // a pie: fillAmount of the full turn is shown (rects and images)
 };
 
 enum class eFillOrigin : std::uint8_t
@@ -61,6 +60,7 @@ struct OverlayCommand
     eFillOrigin fillOrigin = eFillOrigin::Top;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
+    float desaturate = 0.0f; // 0: as is .. 1: grey (rects and images)
 
     // Text: laid out inside rect, lines broken at '\n' and, when wrap is set, at the
     // rect's width.
@@ -72,6 +72,8 @@ struct OverlayCommand
     bool wrap = false;
     glm::vec4 shadowColor{0.0f}; // a drop shadow when alpha > 0
     glm::vec2 shadowOffset{0.0f, 2.0f};
+    glm::vec4 outlineColor{0.0f}; // an outline around the glyphs when alpha > 0 and width > 0
+    float outlineWidth = 0.0f;    // pixels
 };
 
 class OverlayList
@@ -80,8 +82,9 @@ public:
     void Clear();
     void Reserve(std::size_t i_Commands, std::size_t i_TextBytes);
 
-    void AddRect(const RectF& i_Rect, const glm::vec4& i_Color, float i_CornerRadius = 0.0f,
-                 float i_Rotation = 0.0f);
+    // Returns the command for the optional fields (fill, desaturation).
+    OverlayCommand& AddRect(const RectF& i_Rect, const glm::vec4& i_Color, float i_CornerRadius = 0.0f,
+                            float i_Rotation = 0.0f);
     // Returns the command for the optional fields (fill, uv, rotation).
     OverlayCommand& AddImage(const RectF& i_Rect, TextureId i_Texture,
                              const glm::vec4& i_Color = glm::vec4(1.0f));

@@ -3,14 +3,32 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasSystem.h"
 
+#include <algorithm>
+
 namespace vx
 {
 
 void Button::SetInteractableRaw(bool i_Value)
 {
     m_Interactable = i_Value;
-    if (Graphic* g = m_TargetGraphic.Get())
-        g->SetBlockTint(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor);
+    FadeTo(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor, false);
+}
+
+void Button::FadeTo(const glm::vec4& i_Tint, bool i_Animated)
+{
+    Graphic* g = m_TargetGraphic.Get();
+    if (!g)
+        return;
+    m_FadeTo = i_Tint * m_Colors.colorMultiplier;
+    if (!i_Animated || m_Colors.fadeDuration <= 0.0f || !gameObject()->ActiveInHierarchy())
+    {
+        g->SetBlockTint(m_FadeTo);
+        m_FadeLeft = 0.0f;
+        return;
+    }
+    m_FadeFrom = g->blockTint();
+    m_FadeLeft = m_Colors.fadeDuration;
+    CanvasSystem::Current().AddFading(this);
 }
 
 bool Button::IsInteractable() const
@@ -31,7 +49,16 @@ void Button::OnDisable()
     SetInteractableRaw(m_Interactable);
 }
 
-void Button::Update() {}
+bool Button::AdvanceFade(float i_UnscaledDelta)
+{
+    Graphic* g = m_TargetGraphic.Get();
+    if (m_FadeLeft <= 0.0f || !g)
+        return false;
+    m_FadeLeft = std::max(0.0f, m_FadeLeft - i_UnscaledDelta);
+    const float t = 1.0f - m_FadeLeft / m_Colors.fadeDuration;
+    g->SetBlockTint(m_FadeFrom + (m_FadeTo - m_FadeFrom) * t);
+    return m_FadeLeft > 0.0f;
+}
 
 void Button::OnPointerDown(const PointerEventData& i_Event)
 {
@@ -39,15 +66,14 @@ void Button::OnPointerDown(const PointerEventData& i_Event)
     if (!IsInteractable())
         return;
     m_Pressed = true;
-    if (Graphic* g = m_TargetGraphic.Get())
-        g->SetBlockTint(m_Colors.pressedColor);
+    FadeTo(m_Colors.pressedColor, true);
 }
 
 void Button::OnPointerUp(const PointerEventData& i_Event)
 {
     (void)i_Event;
     m_Pressed = false;
-    SetInteractableRaw(m_Interactable);
+    FadeTo(m_Interactable ? m_Colors.normalColor : m_Colors.disabledColor, true);
 }
 
 void Button::OnPointerClick(const PointerEventData& i_Event)

@@ -41,9 +41,15 @@ public:
 
     void Awake() override;     // target graphic defaults to the Graphic on its own object
     void OnDisable() override; // a hidden button lets go of its press
-    void Update() override;    // the colour block fade
+
+    // Moves the colour block fade on by i_UnscaledDelta; false once it has arrived. The
+    // canvas pass calls it for fading buttons, so derived buttons keep Update for themselves.
+    bool AdvanceFade(float i_UnscaledDelta);
 
 protected:
+    // Moves the target graphic's block tint to i_Tint, over the block's fade time when animated.
+    void FadeTo(const glm::vec4& i_Tint, bool i_Animated);
+
     template <class V>
     void ButtonFields(V& v)
     {
@@ -58,6 +64,9 @@ protected:
     bool m_Pressed = false;
     ColorBlock m_Colors;
     Handle<Graphic> m_TargetGraphic;
+    glm::vec4 m_FadeFrom{1.0f};
+    glm::vec4 m_FadeTo{1.0f};
+    float m_FadeLeft = 0.0f; // seconds of the colour fade still to run
 };
 
 // The plain button as templates write it ("type": "Button").

@@ -1,9 +1,15 @@
 // The world's canvas pass, a world system and service:
 //   input phase  (after InputSystem's)  lay out every canvas for the window size, then route
 //                the frame's primary pointer: a press goes to the top-most element under it
-//                that takes presses (an IPointerHandler whose object has a RectTransform, not
-//                blocked by a CanvasGroup); only when none took it does it count as a press on
-//                the play area. Up, click and drags go to the element that took the down.
+//                that takes presses (an IPointerHandler whose object has a RectTransform);
+//                only when none took it does it count as a press on the play area. Up, click
+//                and drags go to the element that took the down.
+//   Top-most: canvases by sortOrder, highest first; within one, the last drawn (later in the
+//   hierarchy, children over their parent) first. A CanvasGroup with blocksRaycasts false
+//   hides its subtree from presses; one with interactable false lets its handlers swallow a
+//   press without being told of it. A Graphic that is no handler is art: presses pass it.
+//   A Canvas inside another canvas's tree is a tree of its own: full-window, drawn and hit in
+//   its own sortOrder, not as part of the outer one.
 //   render phase lay out again (tweens moved things), then draw every visible graphic of
 //                every canvas, in sortOrder and hierarchy order, into the overlay.
 // Headless runs do the same layout, routing and overlay building; only the drawing is null.
@@ -11,6 +17,7 @@
 // Depends on: platform/core (World), platform/input (InputSystem), platform/render (overlay).
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -18,18 +25,24 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vx
 {
 
+class Button;
 class Canvas;
+struct PointerEventData;
 class Component;
 class GameObject;
 class IGlyphMetrics;
 class IPointerHandler;
+class Image;
+class Text;
 class OverlayList;
+struct OverlayCommand;
 class RectTransform;
 
 class CanvasSystem final : public IWorldSystem, public IWorldService, public IOverlaySource
@@ -54,15 +67,26 @@ public:
     void Layout();
 
     // ---- presses --------------------------------------------------------------------
-    // The handler a press at these window pixels would go to, or null (play area).
+    // The handler a press at these window pixels would go to; null for the play area and
+    // for a press that a non-interactable group's element would swallow.
     IPointerHandler* Raycast(glm::vec2 i_WindowPixels) const;
     // Of the current frame: the primary pointer went down / up on the play area (no element
     // took it). A press taken by an element reports false for its whole life.
     bool PlayAreaPressed() const { return m_PlayAreaPressed; }
     bool PlayAreaReleased() const { return m_PlayAreaReleased; }
     bool PlayAreaDown() const { return m_PlayAreaDown; }
-    // The handler holding the current press, if an element took it.
-    IPointerHandler* PressedHandler() const { return m_PressedHandler; }
+    // The handler holding the current press, if an element took it and is still alive.
+    IPointerHandler* PressedHandler() const { return m_PressedComponent ? m_PressedHandler : nullptr; }
+    // Pixels the pointer moves from where it went down before a press becomes a drag.
+    static constexpr float k_DragThreshold = 10.0f;
+
+    // A button whose colour block is fading; moved on each input phase until it arrives.
+    void AddFading(Button* i_Button);
+
+    // Sprites that could not be loaded, one message each (file and why), in the order met.
+    const std::vector<std::string>& SpriteProblems() const { return m_SpriteProblems; }
+    // The texture of a sprite resource name, loaded on first use; empty when missing.
+    TextureId SpriteTexture(const std::string& i_Name);
 
     // ---- reading the canvas (tools, tests) --------------------------------------------
     // Canvas rect -> window pixels, top-left origin.
@@ -82,19 +106,41 @@ public:
     void BuildOverlay(OverlayList& io_Overlay, const IRenderer* i_Renderer) override;
 
 private:
+    struct Hit
+    {
+        IPointerHandler* handler = nullptr;
+        Component* component = nullptr;
+        bool blocked = false; // an element swallowed the press without taking it
+    };
+
     void LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect, glm::vec2 i_ParentScale);
-    IPointerHandler* RaycastTree(GameObject& i_Object, glm::vec2 i_CanvasPoint, bool& io_Blocked) const;
+    Hit RaycastAt(glm::vec2 i_WindowPixels) const;
+    // True once the press is decided (o_Hit says by whom).
+    bool RaycastTree(GameObject& i_Object, const GameObject* i_Root, glm::vec2 i_CanvasPoint,
+                     bool i_Interactable, Hit& o_Hit) const;
+    bool PressedAlive() const;
+    void DrawTree(GameObject& i_Object, const GameObject* i_Root, float i_Scale, float i_WindowHeight,
+                  float i_Alpha, OverlayList& io_Overlay, const IRenderer* i_Renderer);
+    // The command drawn, or null when nothing is.
+    OverlayCommand* DrawImage(Image& i_Image, RectF i_Rect, const glm::vec4& i_Color, float i_Scale,
+                              OverlayList& io_Overlay);
+    void DrawText(Text& i_Text, const RectF& i_Rect, const glm::vec4& i_Color, float i_Alpha, float i_Scale,
+                  OverlayList& io_Overlay, const IRenderer* i_Renderer);
+    PointerEventData EventAt(glm::vec2 i_Position) const;
 
     World& m_World;
     std::vector<Canvas*> m_Canvases;
     IPointerHandler* m_PressedHandler = nullptr;
-    Component* m_PressedComponent = nullptr; // the same, for liveness checks
+    Handle<Component> m_PressedComponent; // the same, tested for liveness before each use
     glm::vec2 m_PressPosition{0.0f};
     glm::vec2 m_LastPosition{0.0f};
     bool m_Dragging = false;
     bool m_PlayAreaPressed = false;
     bool m_PlayAreaReleased = false;
     bool m_PlayAreaDown = false;
+    std::unordered_map<std::string, TextureId> m_Sprites; // empty id: missing, reported
+    std::vector<std::string> m_SpriteProblems;
+    std::vector<Handle<Button>> m_Fading;
 };
 
 // Registers the canvas components for templates:
@@ -104,7 +150,7 @@ private:
 //                  "sortOrder"
 //   CanvasGroup:   "alpha", "interactable", "blocksRaycasts"
 //   Image:         "color", "raycastTarget", "sprite" (resource name of a PNG), "cornerRadius",
-//                  "preserveAspect", "type" ("Simple" | "Filled"), "fillMethod" ("Radial360" |
+//                  "preserveAspect", "imageType" ("Simple" | "Filled"), "fillMethod" ("Radial360" |
 //                  "Horizontal"), "fillOrigin" ("Top" | "Right" | "Bottom" | "Left"),
 //                  "fillAmount", "fillClockwise", "desaturate"
 //   Text:          "color", "raycastTarget", "text", "fontSize", "fontSizeMin", "autoSize",

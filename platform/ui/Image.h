@@ -51,7 +51,8 @@ public:
         v("sprite", m_Sprite);                            // resource name; empty: a solid rectangle
         v("cornerRadius", m_CornerRadius, k_AtLeastZero); // canvas units, solid rectangles
         v("preserveAspect", m_PreserveAspect);
-        v("type", m_Type, FieldSpec{0, nullptr, k_TypeNames});
+        // Not "type": a template entry's "type" names the component.
+        v("imageType", m_Type, FieldSpec{0, nullptr, k_TypeNames});
         v("fillMethod", m_FillMethod, FieldSpec{0, nullptr, k_FillMethodNames});
         v("fillOrigin", m_FillOrigin, FieldSpec{0, nullptr, k_FillOriginNames});
         v("fillAmount", m_FillAmount, k_AtLeastZero);

@@ -65,11 +65,26 @@ public:
     const glm::vec4& outlineColor() const { return m_OutlineColor; }
     void SetOutlineColor(const glm::vec4& i_Color) { m_OutlineColor = i_Color; }
     float outlineWidth() const { return m_OutlineWidth; }
+    void SetOutlineWidth(float i_Width) { m_OutlineWidth = i_Width; }
     const glm::vec4& shadowColor() const { return m_ShadowColor; }
     glm::vec2 shadowOffset() const { return m_ShadowOffset; }
+    void SetShadow(const glm::vec4& i_Color, glm::vec2 i_Offset)
+    {
+        m_ShadowColor = i_Color;
+        m_ShadowOffset = i_Offset;
+    }
 
     // Changes whenever the text changes: caches key on it.
     std::uint64_t Revision() const { return m_Revision; }
+
+    // Auto-size's last fit (pixels), kept so an unchanged text is not measured every frame.
+    struct FitCache
+    {
+        std::uint64_t revision = 0;
+        float width = -1.0f, height = -1.0f, preferred = -1.0f;
+        float size = 0.0f;
+    };
+    FitCache& Fit() const { return m_Fit; }
 
 private:
     std::string m_Text;
@@ -84,6 +99,7 @@ private:
     glm::vec4 m_ShadowColor{0.0f};
     glm::vec2 m_ShadowOffset{0.0f, -4.0f};
     std::uint64_t m_Revision = 1;
+    mutable FitCache m_Fit;
 };
 
 } // namespace vx

@@ -256,6 +256,7 @@ const GlFont::Glyph* GlFont::AtlasGlyph(char32_t i_CodePoint, int i_PixelSize)
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, m_ShelfX, m_ShelfY, w, h, GL_RED, GL_UNSIGNED_BYTE, m_Scratch.data());
+    ++m_GlyphUploads;
     const float inv = 1.0f / static_cast<float>(k_AtlasSize);
     g.offsetX = std::min(0, minx) + x0;
     g.offsetY = y0;

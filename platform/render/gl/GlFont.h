@@ -56,6 +56,8 @@ public:
     const Glyph* AtlasGlyph(char32_t i_CodePoint, int i_PixelSize);
     void ResetAtlas();
     unsigned AtlasTexture() const { return m_Texture; }
+    // Glyphs copied into the atlas so far.
+    std::uint64_t GlyphUploads() const { return m_GlyphUploads; }
     // Atlas coordinates of a white texel (solid rectangles share the atlas texture).
     float WhiteU() const { return 2.0f / k_AtlasSize; }
     float WhiteV() const { return 2.0f / k_AtlasSize; }
@@ -74,6 +76,7 @@ private:
     int m_ShelfX = 0;
     int m_ShelfY = 0;
     int m_ShelfHeight = 0;
+    std::uint64_t m_GlyphUploads = 0;
     bool m_OwnsTtf = false;
 };
 

@@ -25,13 +25,13 @@ layout(location = 0) in vec4 a_PosUv;
 layout(location = 1) in vec4 a_Color;
 layout(location = 2) in vec4 a_Local;
 layout(location = 3) in vec4 a_Params;
-layout(location = 4) in vec2 a_Params2;
+layout(location = 4) in vec4 a_Params2;
 uniform vec2 u_Screen;
 out vec2 v_Uv;
 out vec4 v_Color;
 out vec4 v_Local;
 out vec4 v_Params;
-out vec2 v_Params2;
+out vec4 v_Params2;
 void main()
 {
     v_Uv = a_PosUv.zw;
@@ -49,7 +49,7 @@ in vec2 v_Uv;
 in vec4 v_Color;
 in vec4 v_Local;   // xy: pixel offset from the rect centre, zw: half size
 in vec4 v_Params;  // x: corner radius, y: mode, z: fill amount (< 0: none), w: fill origin x
-in vec2 v_Params2; // x: fill origin y, y: +1 clockwise, -1 counter-clockwise
+in vec4 v_Params2; // x: fill origin y, y: +1 clockwise, -1 counter-clockwise, z: desaturation
 uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main()
@@ -60,6 +60,8 @@ void main()
         c.a *= t.r;
     else
         c *= t;
+    if (v_Params2.z > 0.0)
+        c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), v_Params2.z);
     float radius = v_Params.x;
     if (radius > 0.0)
     {
@@ -128,7 +130,7 @@ bool GlOverlayPass::Init(std::string& o_Error)
     attr(1, 4, offsetof(Vertex, r));
     attr(2, 4, offsetof(Vertex, localX));
     attr(3, 4, offsetof(Vertex, radius));
-    attr(4, 2, offsetof(Vertex, originY));
+    attr(4, 4, offsetof(Vertex, originY));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
     std::vector<std::uint16_t> indices(k_MaxQuadsPerDraw * 6);
     for (std::size_t q = 0; q < k_MaxQuadsPerDraw; ++q)
@@ -208,6 +210,8 @@ void GlOverlayPass::EmitQuad(const Quad& i_Quad, const float* i_Color)
         v.originX = i_Quad.originX;
         v.originY = i_Quad.originY;
         v.direction = i_Quad.direction;
+        v.desaturate = i_Quad.desaturate;
+        v.pad = 0.0f;
         m_Vertices.push_back(v);
     }
 }
@@ -284,6 +288,7 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
     io_Stats.overlayCommands += static_cast<std::uint32_t>(commands.size());
     if (commands.empty())
         return;
+    const std::uint64_t uploadsBefore = io_Font.GlyphUploads() + io_Cache.TextureUploads();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -306,6 +311,18 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
             if (!m_AtlasTexture || cmd.textLength == 0)
                 continue;
             BindTexture(m_AtlasTexture, io_Stats);
+            if (cmd.outlineColor.a > 0.0f && cmd.outlineWidth > 0.0f)
+            {
+                // Eight offset copies under the glyphs: cheap, and thick enough at UI sizes.
+                const float outline[4] = {cmd.outlineColor.r, cmd.outlineColor.g, cmd.outlineColor.b,
+                                          cmd.outlineColor.a * cmd.color.a};
+                const float w = cmd.outlineWidth;
+                const float d = w * 0.7071f;
+                const float offsets[8][2] = {{-w, 0},  {w, 0},  {0, -w}, {0, w},
+                                             {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+                for (const auto& o : offsets)
+                    EmitText(i_List, cmd, io_Font, outline, o[0], o[1], io_Stats);
+            }
             if (cmd.shadowColor.a > 0.0f)
             {
                 const float shadow[4] = {cmd.shadowColor.r, cmd.shadowColor.g, cmd.shadowColor.b,
@@ -321,6 +338,13 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
         q.radius = cmd.cornerRadius;
         q.direction = 1.0f;
         q.fill = -1.0f;
+        q.desaturate = cmd.desaturate;
+        if (cmd.fill == eFillMethod::Radial360)
+        {
+            q.fill = std::fmax(0.0f, std::fmin(1.0f, cmd.fillAmount));
+            OriginVector(cmd.fillOrigin, q.originX, q.originY);
+            q.direction = cmd.fillClockwise ? 1.0f : -1.0f;
+        }
         if (cmd.kind == eOverlayKind::Image)
         {
             const unsigned tex = i_Resources ? io_Cache.Texture(*i_Resources, cmd.texture) : 0;
@@ -329,12 +353,6 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
             BindTexture(tex, io_Stats);
             q.u0 = cmd.uv.x, q.v0 = cmd.uv.y, q.u1 = cmd.uv.x + cmd.uv.width, q.v1 = cmd.uv.y + cmd.uv.height;
             q.mode = 1.0f;
-            if (cmd.fill == eFillMethod::Radial360)
-            {
-                q.fill = std::fmax(0.0f, std::fmin(1.0f, cmd.fillAmount));
-                OriginVector(cmd.fillOrigin, q.originX, q.originY);
-                q.direction = cmd.fillClockwise ? 1.0f : -1.0f;
-            }
         }
         else
         {
@@ -351,6 +369,8 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
     }
     Flush(io_Stats);
     glBindVertexArray(0);
+    io_Stats.overlayUploads +=
+        static_cast<std::uint32_t>(io_Font.GlyphUploads() + io_Cache.TextureUploads() - uploadsBefore);
 }
 
 } // namespace vx

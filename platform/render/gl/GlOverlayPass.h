@@ -1,7 +1,7 @@
 // The 2D pass of the GL renderer: turns an OverlayList into textured quads in screen
 // pixels and draws them in order, one draw per run of commands sharing a texture (solid
 // shapes and text share the glyph atlas). Rounded corners and radial fill are computed
-// per pixel in the shader.
+// per pixel in the shader, as is desaturation; text outlines are offset copies drawn first.
 // Depends on: OpenGL ES 3, OverlayList, GlFont, GlResourceCache, TextLayout.
 #pragma once
 
@@ -38,7 +38,7 @@ private:
         float r, g, b, a;
         float localX, localY, halfW, halfH;
         float radius, mode, fill, originX;
-        float originY, direction;
+        float originY, direction, desaturate, pad;
     };
     struct Quad
     {
@@ -49,6 +49,7 @@ private:
         float mode; // 0: alpha from the red channel (atlas), 1: RGBA image
         float fill; // < 0: none
         float originX, originY, direction;
+        float desaturate;
     };
 
     void EmitQuad(const Quad& i_Quad, const float* i_Color);

@@ -133,6 +133,7 @@ unsigned GlResourceCache::Texture(const RenderResources& i_Resources, TextureId 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         t.revision = revision;
+        ++m_TextureUploads;
     }
     return t.name;
 }

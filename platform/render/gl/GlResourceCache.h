@@ -45,6 +45,8 @@ public:
     const GpuMesh* Mesh(const RenderResources& i_Resources, MeshId i_Id);
     // 0 when the texture does not exist.
     unsigned Texture(const RenderResources& i_Resources, TextureId i_Id);
+    // Textures sent to the GPU so far (new or changed ones).
+    std::uint64_t TextureUploads() const { return m_TextureUploads; }
     // Drops copies whose resource is gone (call when RenderResources::DestroyStamp moves).
     void Sweep(const RenderResources& i_Resources);
     void Clear();
@@ -61,6 +63,7 @@ private:
     std::unordered_map<std::uint32_t, GpuTexture> m_Textures;
     std::vector<float> m_Scratch;
     unsigned m_InstanceBuffer = 0;
+    std::uint64_t m_TextureUploads = 0;
 };
 
 } // namespace vx
