@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 namespace vx
@@ -83,12 +85,24 @@ enum eKind : int
     k_KindInt = 0,
     k_KindFloat = 1,
     k_KindText = 2,
+    k_KindNull = 3, // a bound NaN, which SQLite keeps as NULL
 };
 
 } // namespace
 
+// What the file holds, kept in memory so reads never touch SQLite and a write of the value
+// already stored costs nothing; written through on every commit that succeeded.
+struct CachedValue
+{
+    int kind = 0; // eKind, or k_KindNull
+    std::int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
 struct PrefsStore::Impl
 {
+    std::map<std::string, CachedValue, std::less<>> cache;
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -96,6 +110,50 @@ struct PrefsStore::Impl
     sqlite3_stmt* removeAll = nullptr;
     WalCheckpointer checkpointer;
     bool walMode = false;
+
+    // Reads every row into the cache; false when the table cannot be read.
+    bool LoadCache()
+    {
+        cache.clear();
+        sqlite3_stmt* all = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+            return false;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW)
+        {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            CachedValue v;
+            switch (sqlite3_column_type(all, 1))
+            {
+            case SQLITE_INTEGER:
+                v.kind = k_KindInt;
+                v.integer = sqlite3_column_int64(all, 1);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = k_KindFloat;
+                v.real = sqlite3_column_double(all, 1);
+                break;
+            case SQLITE_NULL:
+                v.kind = k_KindNull;
+                break;
+            default:
+                v.kind = k_KindText;
+                v.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
+                break;
+            }
+            cache.insert_or_assign(
+                std::string(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0))),
+                std::move(v));
+        }
+        sqlite3_finalize(all);
+        return rc == SQLITE_DONE;
+    }
+    const CachedValue* Find(std::string_view i_Key) const
+    {
+        const auto it = cache.find(i_Key);
+        return it == cache.end() ? nullptr : &it->second;
+    }
 
     // Steps a SELECT to its row; the caller resets the statement.
     static bool Fetch(sqlite3_stmt* i_Stmt, std::string_view i_Key)
@@ -146,6 +204,7 @@ void PrefsStore::CloseConnection()
         sqlite3_close(im.db);
     im.db = nullptr;
     im.walMode = false;
+    im.cache.clear();
 }
 
 void PrefsStore::Close()
@@ -342,6 +401,14 @@ bool PrefsStore::Open(const std::string& i_Path, std::string* o_Error, const Pre
             *o_Error = m_LastError;
         return false;
     }
+    if (!m_Impl->LoadCache())
+    {
+        m_LastError = "cannot read preference store \"" + i_Path + "\": " + sqlite3_errmsg(m_Impl->db);
+        if (o_Error)
+            *o_Error = m_LastError;
+        CloseConnection();
+        return false;
+    }
     m_Path = i_Path;
     return true;
 }
@@ -369,65 +436,37 @@ bool PrefsStore::OpenInMemory()
 
 int PrefsStore::GetInt(std::string_view i_Key, int i_Default) const
 {
-    sqlite3_stmt* st = m_Impl->select;
-    if (!st)
+    const CachedValue* v = m_Impl->Find(i_Key);
+    if (!v || v->kind != k_KindInt)
         return i_Default;
-    int out = i_Default;
-    if (Impl::Fetch(st, i_Key) && sqlite3_column_type(st, 0) == SQLITE_INTEGER)
-    {
-        const sqlite3_int64 v = sqlite3_column_int64(st, 0);
-        if (v > std::numeric_limits<int>::max())
-            out = std::numeric_limits<int>::max();
-        else if (v < std::numeric_limits<int>::min())
-            out = std::numeric_limits<int>::min();
-        else
-            out = static_cast<int>(v);
-    }
-    sqlite3_reset(st);
-    return out;
+    if (v->integer > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v->integer < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v->integer);
 }
 
 float PrefsStore::GetFloat(std::string_view i_Key, float i_Default) const
 {
-    sqlite3_stmt* st = m_Impl->select;
-    if (!st)
-        return i_Default;
-    float out = i_Default;
-    if (Impl::Fetch(st, i_Key))
-    {
-        const int type = sqlite3_column_type(st, 0);
-        if (type == SQLITE_FLOAT)
-            out = static_cast<float>(sqlite3_column_double(st, 0));
-        else if (type == SQLITE_NULL)
-            out = std::numeric_limits<float>::quiet_NaN(); // SQLite stores a bound NaN as NULL
-    }
-    sqlite3_reset(st);
-    return out;
+    const CachedValue* v = m_Impl->Find(i_Key);
+    if (v && v->kind == k_KindFloat)
+        return static_cast<float>(v->real);
+    if (v && v->kind == k_KindNull)
+        return std::numeric_limits<float>::quiet_NaN();
+    return i_Default;
 }
 
 std::string PrefsStore::GetString(std::string_view i_Key, std::string_view i_Default) const
 {
-    sqlite3_stmt* st = m_Impl->select;
-    std::string out(i_Default);
-    if (!st)
-        return out;
-    if (Impl::Fetch(st, i_Key) && sqlite3_column_type(st, 0) == SQLITE_TEXT)
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        out.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-    }
-    sqlite3_reset(st);
-    return out;
+    const CachedValue* v = m_Impl->Find(i_Key);
+    if (v && v->kind == k_KindText)
+        return v->text;
+    return std::string(i_Default);
 }
 
 bool PrefsStore::HasKey(std::string_view i_Key) const
 {
-    sqlite3_stmt* st = m_Impl->select;
-    if (!st)
-        return false;
-    const bool found = Impl::Fetch(st, i_Key);
-    sqlite3_reset(st);
-    return found;
+    return m_Impl->Find(i_Key) != nullptr;
 }
 
 // ---- writes ------------------------------------------------------------------------------
@@ -463,6 +502,16 @@ bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, d
         m_LastError = "the preference store is not open";
         return false;
     }
+    // SQLite keeps a NaN as NULL; the cache has to say the same.
+    const int kind = (i_Kind == k_KindFloat && i_Real != i_Real) ? k_KindNull : i_Kind;
+    if (const CachedValue* v = m_Impl->Find(i_Key); v && v->kind == kind)
+    {
+        const bool same = (kind == k_KindInt && v->integer == i_Int) ||
+                          (kind == k_KindFloat && v->real == i_Real) ||
+                          (kind == k_KindText && v->text == i_Text) || kind == k_KindNull;
+        if (same)
+            return true;
+    }
     BindKey(st, i_Key);
     if (i_Kind == k_KindInt)
         sqlite3_bind_int64(st, 2, i_Int);
@@ -470,7 +519,17 @@ bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, d
         sqlite3_bind_double(st, 2, i_Real);
     else
         sqlite3_bind_text(st, 2, i_Text.data(), static_cast<int>(i_Text.size()), SQLITE_STATIC);
-    return Step(st, "write");
+    if (!Step(st, "write"))
+        return false;
+    auto it = m_Impl->cache.find(i_Key);
+    if (it == m_Impl->cache.end())
+        it = m_Impl->cache.emplace(std::string(i_Key), CachedValue{}).first;
+    CachedValue& v = it->second;
+    v.kind = kind;
+    v.integer = i_Int;
+    v.real = i_Real;
+    v.text.assign(kind == k_KindText ? i_Text : std::string_view());
+    return true;
 }
 
 bool PrefsStore::SetInt(std::string_view i_Key, int i_Value)
@@ -494,7 +553,11 @@ bool PrefsStore::DeleteKey(std::string_view i_Key)
     if (!st)
         return false;
     BindKey(st, i_Key);
-    return Step(st, "delete");
+    if (!Step(st, "delete"))
+        return false;
+    if (const auto it = m_Impl->cache.find(i_Key); it != m_Impl->cache.end())
+        m_Impl->cache.erase(it);
+    return true;
 }
 
 bool PrefsStore::DeleteAll()
@@ -502,7 +565,10 @@ bool PrefsStore::DeleteAll()
     sqlite3_stmt* st = m_Impl->removeAll;
     if (!st)
         return false;
-    return Step(st, "delete-all");
+    if (!Step(st, "delete-all"))
+        return false;
+    m_Impl->cache.clear();
+    return true;
 }
 
 } // namespace vx
