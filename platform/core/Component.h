@@ -96,6 +96,7 @@ private:
     bool m_Started = false;
     bool m_EnabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool m_Registered = false;    // in the world's update lists
+    std::uint8_t m_ListedIn = 0;  // the phase lists (ePhase bits) EnableComponent put it in
 };
 
 // The addresses of a component's declared fields, in declaration order, so that a copy can

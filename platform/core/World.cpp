@@ -267,6 +267,7 @@ void World::EnableComponent(Component* i_Component)
         return;
     i_Component->m_EnabledCalled = true;
     const std::uint8_t phases = i_Component->m_Phases;
+    i_Component->m_ListedIn = phases;
     if (phases & k_PhaseUpdate)
         m_UpdateList.push_back(i_Component);
     if (phases & k_PhaseFixedUpdate)
@@ -285,17 +286,28 @@ void World::DisableComponent(Component* i_Component)
         return;
     i_Component->m_EnabledCalled = false;
     StopCoroutinesOf(i_Component);
-    // Removal is a null mark; the lists are compacted after the running pass.
+    // Removal is a null mark; the lists are compacted after the running pass. Only the lists
+    // it was put in are searched, newest entries first (a component holds one live entry per
+    // list), so disabling a large pool costs what the pool has, not what the world has.
     auto unlist = [&](std::vector<Component*>& io_List)
     {
-        for (auto& e : io_List)
-            if (e == i_Component)
-                e = nullptr;
+        for (std::size_t i = io_List.size(); i-- > 0;)
+            if (io_List[i] == i_Component)
+            {
+                io_List[i] = nullptr;
+                return;
+            }
     };
-    unlist(m_UpdateList);
-    unlist(m_FixedList);
-    unlist(m_LateList);
-    unlist(m_PendingStart);
+    const std::uint8_t listed = i_Component->m_ListedIn;
+    if (listed & k_PhaseUpdate)
+        unlist(m_UpdateList);
+    if (listed & k_PhaseFixedUpdate)
+        unlist(m_FixedList);
+    if (listed & k_PhaseLateUpdate)
+        unlist(m_LateList);
+    if (!i_Component->m_Started)
+        unlist(m_PendingStart);
+    i_Component->m_ListedIn = 0;
     i_Component->m_Registered = false;
     m_ListsDirty = true;
     i_Component->OnDisable();
