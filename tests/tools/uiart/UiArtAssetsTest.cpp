@@ -100,7 +100,9 @@ TEST(ItemImages, EveryOfferableKindHasATransparentPicture)
         kinds.insert(s.unlockingPoolType);
     }
     std::ifstream config(k_Assets / "config" / "GameConfig.json");
-    for (const auto& k : nlohmann::json::parse(config).at("GamePlay").at("LockedTargets"))
+    // Held in a variable: a range over a member of a temporary would outlive the temporary.
+    const nlohmann::json configJson = nlohmann::json::parse(config);
+    for (const auto& k : configJson.at("GamePlay").at("LockedTargets"))
         kinds.insert(k.get<std::string>());
     for (const std::string& kind : kinds)
     {
