@@ -106,7 +106,17 @@ void ExtendedButton::Awake()
     if (!m_OriginalImage.Get())
         m_OriginalImage = vx::Handle<vx::Image>(dynamic_cast<vx::Image*>(targetGraphic()));
     if (!m_MaterialOverrideName.empty() && !MaterialOverride)
+    {
         MaterialOverride = std::make_shared<vx::UiMaterial>(m_MaterialOverrideName);
+        // A screen's enable step runs before its buttons wake and may have set this one up
+        // already: take the material over now and show the look it was given.
+        if (m_OneTimeSetup)
+        {
+            m_OneTimeSetup = false;
+            firstTimeSetup();
+            SetAssetsState(m_CurrState);
+        }
+    }
     if (!m_OneTimeSetup)
         firstTimeSetup();
 }

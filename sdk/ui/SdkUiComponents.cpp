@@ -6,6 +6,7 @@
 #include "platform/core/FieldRemap.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuScreensRefs.h"
+#include "sdk/ui/PlayUiComponents.h"
 #include "sdk/ui/Screen_GDPR.h"
 #include "sdk/ui/Screen_Gameplay.h"
 #include "sdk/ui/Screen_LevelCompleted.h"
@@ -21,6 +22,7 @@ namespace TavroGamesSDKSlim
 
 void RegisterSdkUiComponents()
 {
+    RegisterPlayUiComponents();
     vx::RegisterComponent<MenuScreensRefs>("MenuScreensRefs");
     vx::RegisterComponent<Screen_Welcome>("Screen_Welcome");
     vx::RegisterComponent<Screen_Gameplay>("Screen_Gameplay");
