@@ -13,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiMaterial.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/HapticManager.h"
+#include "sdk/core/SoundManager.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -148,6 +150,13 @@ void ExtendedButton::OnPointerUp(const vx::PointerEventData& i_Event)
         onUp();
 }
 
+void ExtendedButton::OnPointerClick(const vx::PointerEventData& i_Event)
+{
+    if (IsInteractable())
+        SoundManager::Play(eGameSound::ButtonPress);
+    vx::Button::OnPointerClick(i_Event);
+}
+
 void ExtendedButton::OnBeginDrag(const vx::PointerEventData& i_Event)
 {
     if (OnBeginDragEvent)
@@ -205,7 +214,8 @@ void ExtendedButton::DoInputFeedback(bool i_Down)
 
 void ExtendedButton::PlayPressHaptic()
 {
-    // Plays HapticType through the haptics service once it is wired in; silent until then.
+    // The manager checks the build-wide and the player's switches.
+    PlayHaptic(HapticType);
 }
 
 // ---- set-up per showing -------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Template names of the SDK's interface components: the screen container, the eight screens,
-// the extended buttons, their modules and the toggles.
+// the extended buttons, their modules, the toggles and the vibration and settings buttons.
 #include "sdk/ui/SdkUiComponents.h"
 
 #include "platform/assets/FieldReader.h"
@@ -14,7 +14,9 @@
 #include "sdk/ui/Screen_NewItemUnlocked.h"
 #include "sdk/ui/Screen_Settings.h"
 #include "sdk/ui/Screen_Welcome.h"
+#include "sdk/ui/SettingsButton.h"
 #include "sdk/ui/Toggles.h"
+#include "sdk/ui/VibrationButton.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -36,6 +38,8 @@ void RegisterSdkUiComponents()
     vx::RegisterComponent<ImageToggle>("ImageToggle");
     vx::RegisterComponent<ToggleButton2>("ToggleButton2");
     vx::RegisterComponent<ToggleButton>("ToggleButton");
+    vx::RegisterComponent<VibrationButton>("VibrationButton");
+    vx::RegisterComponent<SettingsButton>("SettingsButton");
 }
 
 VX_COMPONENT_FIELDS(MenuScreensRefs)
@@ -53,5 +57,7 @@ VX_COMPONENT_FIELDS(ExtendedButtonModuleBehaviour)
 VX_COMPONENT_FIELDS(ImageToggle)
 VX_COMPONENT_FIELDS(ToggleButton2)
 VX_COMPONENT_FIELDS(ToggleButton)
+VX_COMPONENT_FIELDS(VibrationButton)
+VX_COMPONENT_FIELDS(SettingsButton)
 
 } // namespace TavroGamesSDKSlim
