@@ -120,6 +120,7 @@ protected:
     }
     void Press(vx::GameObject* i_Button)
     {
+        ASSERT_NE(i_Button, nullptr);
         ASSERT_TRUE(Pressable(i_Button)) << i_Button->Name() << " cannot be pressed";
         Click(Centre(*i_Button));
     }
