@@ -149,10 +149,12 @@ private:
         float sway = 0.0f;
         float alpha = 1.0f;
     };
+    void Collect();
     void Step(float i_T);
     void HideAll();
 
     float m_Duration = 2.2f;
+    bool m_Collected = false;
     std::vector<Piece> m_Pieces;
     vx::Tween m_Tween;
 };
