@@ -347,7 +347,11 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
         }
         if (cmd.kind == eOverlayKind::Image)
         {
+            const std::uint64_t uploads = io_Cache.TextureUploads();
             const unsigned tex = i_Resources ? io_Cache.Texture(*i_Resources, cmd.texture) : 0;
+            // An upload binds its own texture: the quads queued so far belong to the bound one.
+            if (io_Cache.TextureUploads() != uploads)
+                glBindTexture(GL_TEXTURE_2D, m_BoundTexture);
             if (!tex)
                 continue; // a missing image shows nothing rather than a white box
             BindTexture(tex, io_Stats);
