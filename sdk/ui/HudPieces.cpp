@@ -148,7 +148,19 @@ constexpr float k_Gravity = -1400.0f; // canvas units per second squared
 
 void ConfettiBurst::Awake()
 {
-    m_Pieces.clear();
+    // The screen's enable step may have played the burst before it woke.
+    if (!IsPlaying())
+    {
+        Collect();
+        HideAll();
+    }
+}
+
+void ConfettiBurst::Collect()
+{
+    if (m_Collected)
+        return;
+    m_Collected = true;
     Lcg random;
     vx::Transform* own = transform();
     for (std::size_t i = 0; i < own->ChildCount(); ++i)
@@ -166,7 +178,6 @@ void ConfettiBurst::Awake()
         piece.alpha = child->GetComponent<vx::Image>()->color().a;
         m_Pieces.push_back(piece);
     }
-    HideAll();
 }
 
 void ConfettiBurst::OnDisable()
@@ -184,6 +195,7 @@ void ConfettiBurst::HideAll()
 
 void ConfettiBurst::Play()
 {
+    Collect();
     m_Tween.Kill();
     for (const Piece& piece : m_Pieces)
         if (vx::GameObject* go = piece.object.Get())

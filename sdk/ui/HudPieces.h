@@ -1,4 +1,4 @@
-// Small pieces the HUD and the play screens are built from: the HUD's progress bar, the coin
+// Small pieces the HUD and the play screens are built from: a press blocker, the HUD's progress bar, the coin
 // counter that counts up to the balance, the tap marker that shows at a press and fades out
 // by itself, and a burst of confetti strips.
 // Depends on: platform/ui (Image, Text, RectTransform), platform/tween (Tween).
@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Text.h"
 
 #include <glm/vec2.hpp>
@@ -21,6 +22,19 @@ class Transform;
 
 namespace TavroGamesSDKSlim
 {
+
+// Takes every press on its rect and does nothing with it: the shade behind a modal panel, so
+// that a press beside the panel is no tap on the play area below.
+class PressBlocker : public vx::ComponentT<PressBlocker>, public vx::IPointerHandler
+{
+public:
+    friend void RemapFields(PressBlocker&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        (void)v;
+    }
+};
 
 // A horizontal bar: shown and hidden by Open/Close, filled by SetProgress (from the other end
 // with InvertProgress).
@@ -135,10 +149,12 @@ private:
         float sway = 0.0f;
         float alpha = 1.0f;
     };
+    void Collect();
     void Step(float i_T);
     void HideAll();
 
     float m_Duration = 2.2f;
+    bool m_Collected = false;
     std::vector<Piece> m_Pieces;
     vx::Tween m_Tween;
 };

@@ -12,6 +12,7 @@ namespace TavroGamesSDKSlim
 void RegisterPlayUiComponents()
 {
     vx::RegisterComponent<ExtendedButton_RV>("ExtendedButton_RV");
+    vx::RegisterComponent<PressBlocker>("PressBlocker");
     vx::RegisterComponent<ProgressBar>("ProgressBar");
     vx::RegisterComponent<HUDCoinCounter>("HUDCoinCounter");
     vx::RegisterComponent<TapMarker>("TapMarker");
@@ -19,6 +20,7 @@ void RegisterPlayUiComponents()
 }
 
 VX_COMPONENT_FIELDS(ExtendedButton_RV)
+VX_COMPONENT_FIELDS(PressBlocker)
 VX_COMPONENT_FIELDS(ProgressBar)
 VX_COMPONENT_FIELDS(HUDCoinCounter)
 VX_COMPONENT_FIELDS(TapMarker)

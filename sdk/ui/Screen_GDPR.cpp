@@ -55,9 +55,9 @@ void Screen_GDPR::OnEnable()
         privacy->Setup([self] { self->OnPrivacyPolicyButton(); });
 }
 
-void Screen_GDPR::Open()
+void Screen_GDPR::Open(bool i_Animate)
 {
-    MenuScreenBase::Open();
+    MenuScreenBase::Open(i_Animate);
     const TextData& texts = GameConfig::Instance()->Menus.GDPR.Text;
     SetText(m_TitleText.Get(), texts.TitleText);
     SetText(m_PrivacyPolicyLinkText.Get(), texts.PrivacyPolicyLinkText);

@@ -30,8 +30,8 @@ public:
     void SetRefs() override;
     void OnEnable() override;
     using MenuScreenBase::Open;
-    // The base open, then the texts from the configuration.
-    void Open() override;
+    // The base open, then the texts from the configuration; every way of opening ends here.
+    void Open(bool i_Animate) override;
 
     void OnAcceptButton();
     void OnTermsOfServiceButton();
