@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,14 +37,32 @@ constexpr int k_Width = 540;
 constexpr int k_Height = 960;
 constexpr float k_Frame = 1.0f / 60.0f;
 
-// Counts what reaches the game as a press on the play area.
+// Counts what reaches the game as a press on the play area, and every change of the balance.
 class PlayAreaPresses : public vx::ComponentT<PlayAreaPresses>
 {
 public:
-    void OnEnable() override { InputManager::OnInputDown.Add<&PlayAreaPresses::Down>(this); }
-    void OnDisable() override { InputManager::OnInputDown.Remove<&PlayAreaPresses::Down>(this); }
+    void OnEnable() override
+    {
+        InputManager::OnInputDown.Add<&PlayAreaPresses::Down>(this);
+        StorageManagerBase::OnCoinsAmountChanged.Add<&PlayAreaPresses::Coins>(this);
+        m_Balance = StorageManager::Instance()->CoinsAmount();
+    }
+    void OnDisable() override
+    {
+        InputManager::OnInputDown.Remove<&PlayAreaPresses::Down>(this);
+        StorageManagerBase::OnCoinsAmountChanged.Remove<&PlayAreaPresses::Coins>(this);
+    }
     void Down(glm::vec2) { ++downs; }
+    void Coins(int i_Balance)
+    {
+        gains.push_back(i_Balance - m_Balance);
+        m_Balance = i_Balance;
+    }
     int downs = 0;
+    std::vector<int> gains;
+
+private:
+    int m_Balance = 0;
 };
 
 class ScreensScenarioTest : public FlowFixture
@@ -139,17 +158,21 @@ protected:
     {
         return i_Button && StepUntil([&] { return Pressable(i_Button); }, i_Seconds);
     }
-    // Plays the level as a thumb would: taps the middle of the play area four times a second and
-    // buys what it can afford (the shop has no buttons of its own yet).
+    // Plays the level as a thumb would: taps the middle of the play area four times a second,
+    // buys what it can afford (the shop has no buttons of its own yet) and declines the
+    // new-figure offer with its "no thanks".
     bool PlayUntil(const std::function<bool()>& i_Done, double i_Seconds)
     {
+        vx::GameObject* decline = Need(MenuManager::k_ScreenNewItemUnlocked, "No Thanks Button");
         int frame = 0;
         return StepUntil(
             [&]
             {
                 if (i_Done())
                     return true;
-                if (GM()->GameState == eGameState::Playing && ++frame % 15 == 0)
+                if (Pressable(decline))
+                    Click(Centre(*decline));
+                else if (GM()->GameState == eGameState::Playing && ++frame % 15 == 0)
                 {
                     vx::InputSystem::Of(*m_World).InjectTap({k_Width * 0.5f, k_Height * 0.5f});
                     if (Voxloop::Level* level = Voxloop::LevelManager::Instance()->CurrentLevel())
@@ -200,24 +223,24 @@ TEST_F(ScreensScenarioTest, FromTheWelcomeScreenThroughLevelOneAndItsRewardToLev
     vx::GameObject* noThanks = Need(MenuManager::k_ScreenLevelCompleted, "No Thanks Button");
     EXPECT_FALSE(Pressable(noThanks)) << "no thanks fades in late";
     ASSERT_TRUE(WaitPressable(noThanks, 5.0));
-    const int coins = Storage()->CoinsAmount();
     const int downs = m_Presses->downs;
+    m_Presses->gains.clear();
     Press(noThanks);
     EXPECT_EQ(m_Presses->downs, downs);
-    vx::GameObject* counter = nullptr;
-    for (const char* name : {"Coins", "CoinCounter", "Coin Counter", "CoinText"})
-        if (!counter)
-            counter = Find(nullptr, name);
-    ASSERT_TRUE(StepUntil([&] { return Storage()->CoinsAmount() == coins + 90; }, 3.0));
-    if (counter)
-    {
-        EXPECT_TRUE(StepUntil(
-            [&] { return TextOf(counter).find(std::to_string(coins + 90)) != std::string::npos; }, 3.0))
-            << "the counter shows the 90 coins arrived: " << TextOf(counter);
-    }
+    // The grinder may still pay for the last voxels, a few coins at a time: the reward is the one
+    // gain of 90.
+    ASSERT_FALSE(m_Presses->gains.empty());
+    EXPECT_EQ(std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 90), 1) << "90 coins at once";
+    vx::GameObject* counter = Need(nullptr, "Coins");
+    const std::string before = TextOf(counter);
+    EXPECT_NE(before, std::to_string(Storage()->CoinsAmount())) << "the counter counts up to the new balance";
+    EXPECT_TRUE(StepUntil([&] { return TextOf(counter) == std::to_string(Storage()->CoinsAmount()); }, 1.5))
+        << "the counter shows the coins arrived: " << TextOf(counter) << " of " << Storage()->CoinsAmount();
+    EXPECT_TRUE(Menus()->IsScreenOpened(MenuManager::k_ScreenLevelCompleted))
+        << "while the screen is still up";
 
     ASSERT_TRUE(WaitPressable(start, 5.0)) << "the next level waits behind the welcome screen";
-    EXPECT_EQ(Storage()->CoinsAmount(), coins + 90) << "exactly 90, once";
+    EXPECT_EQ(std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 90), 1) << "the reward came once";
     EXPECT_EQ(Storage()->CurrentLevel(), 2);
     Press(start);
     ASSERT_TRUE(StepUntil([] { return GM()->GameState == eGameState::Playing; }, 2.0));
@@ -289,7 +312,9 @@ TEST_F(ScreensScenarioTest, SettingsOpenFromTheWelcomeScreenAndEachToggleSwitche
 
 TEST_F(ScreensScenarioTest, AFailureWithAContinueLeftCountsDownTenToOneThenTheFailedScreenRestarts)
 {
-    Start();
+    // The shipped flow resets straight away once the revive is given up; this one shows the
+    // failed screen after it.
+    Start([] { Config().Menus.OpenLevelFailedScreenAfterReviveScreen = true; });
     Press(Need(MenuManager::k_ScreenWelcome, "Tap To Start Button"));
     ASSERT_TRUE(PlayUntil([] { return GM()->GameState == eGameState::Playing; }, 2.0));
     const int level = Storage()->CurrentLevel();
@@ -333,20 +358,21 @@ TEST_F(ScreensScenarioTest, APressGoesToAButtonOrToThePlayAreaNeverToBoth)
     Start();
     vx::GameObject* start = Need(MenuManager::k_ScreenWelcome, "Tap To Start Button");
     ASSERT_TRUE(WaitPressable(start));
-    // Beside the start button, on the welcome screen: the game is not running, nothing starts.
+    // Beside the start button the press lands on the play area: the game hears it, nothing starts.
     const glm::vec2 at = Centre(*start);
     Click({at.x, k_Height * 0.12f});
     EXPECT_EQ(GM()->GameState, eGameState::Idle) << "a press beside the button does not start";
+    EXPECT_EQ(m_Presses->downs, 1);
     Press(start);
     ASSERT_TRUE(StepUntil([] { return GM()->GameState == eGameState::Playing; }, 2.0));
-    EXPECT_EQ(m_Presses->downs, 0);
+    EXPECT_EQ(m_Presses->downs, 1) << "the press on the button never reached the play area";
 
     ASSERT_TRUE(StepUntil([] { return Menus()->IsScreenOpened(MenuManager::k_ScreenGameplay); }, 2.0));
     const std::vector<std::string> history = Menus()->OpenHistory();
     vx::InputSystem& input = vx::InputSystem::Of(*m_World);
     input.InjectMouseDown({k_Width * 0.5f, k_Height * 0.5f});
     Step(1);
-    EXPECT_EQ(m_Presses->downs, 1) << "a press on the play area reaches the game";
+    EXPECT_EQ(m_Presses->downs, 2) << "a press on the play area reaches the game";
     EXPECT_TRUE(InputManager::Instance()->IsInputDown());
     input.InjectMouseUp({k_Width * 0.5f, k_Height * 0.5f});
     Step(2);
