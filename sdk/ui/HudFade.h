@@ -1,5 +1,5 @@
 // The one place the settings flow fades the HUD in and out, so the HUD's manager is named once.
-// Depends on: nothing yet (the HUD manager once it is built).
+// Depends on: HUDManager (in the .cpp).
 #pragma once
 
 namespace TavroGamesSDKSlim

@@ -255,6 +255,9 @@ TEST_F(ScreensScenarioTest, SettingsOpenFromTheWelcomeScreenAndEachToggleSwitche
     Press(settings);
     ASSERT_TRUE(StepUntil([] { return Menus()->IsScreenOpened(MenuManager::k_ScreenSettings); }, 2.0));
     EXPECT_FALSE(Menus()->IsScreenOpened(MenuManager::k_ScreenWelcome));
+    vx::GameObject* caption = Need(nullptr, "Level ID");
+    EXPECT_TRUE(StepUntil([&] { return vx::CanvasSystem::GroupAlpha(*caption) == 0.0f; }, 0.5))
+        << "the HUD fades out under the settings";
 
     std::vector<ToggleButton2*> toggles;
     Menus()->FindScreen(MenuManager::k_ScreenSettings)->gameObject()->GetComponentsInChildren(toggles);
@@ -308,6 +311,8 @@ TEST_F(ScreensScenarioTest, SettingsOpenFromTheWelcomeScreenAndEachToggleSwitche
         << "closing with no level running goes back to the welcome screen";
     EXPECT_FALSE(Menus()->IsScreenOpened(MenuManager::k_ScreenSettings));
     EXPECT_EQ(GM()->GameState, eGameState::Idle);
+    EXPECT_TRUE(StepUntil([&] { return vx::CanvasSystem::GroupAlpha(*caption) == 1.0f; }, 1.0))
+        << "and back in after them";
 }
 
 TEST_F(ScreensScenarioTest, AFailureWithAContinueLeftCountsDownTenToOneThenTheFailedScreenRestarts)
