@@ -114,8 +114,7 @@ void CanvasSystem::Layout()
         root->SetCanvasRect(RectF{0.0f, 0.0f, size.x, size.y});
         Transform* t = canvas->transform();
         for (std::size_t i = 0; i < t->ChildCount(); ++i)
-            if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
-                LayoutTree(*child.rect, root->CanvasRect(), glm::vec2(1.0f));
+            LayoutChild(*t->Child(i)->gameObject(), root->CanvasRect(), glm::vec2(1.0f));
     }
 }
 
@@ -138,8 +137,17 @@ void CanvasSystem::LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect,
     io_Rect.SetCanvasRect(rect);
     Transform* t = io_Rect.transform();
     for (std::size_t i = 0; i < t->ChildCount(); ++i)
-        if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
-            LayoutTree(*child.rect, rect, scale);
+        LayoutChild(*t->Child(i)->gameObject(), rect, scale);
+}
+
+void CanvasSystem::LayoutChild(GameObject& i_Child, const RectF& i_ParentRect, glm::vec2 i_ParentScale)
+{
+    // Hidden subtrees (the closed screens) are neither drawn nor hit; they are laid out when
+    // shown, by the next pass before anything reads them.
+    if (!i_Child.ActiveSelf())
+        return;
+    if (const UiParts child = FindParts(i_Child); child.rect && !child.canvas)
+        LayoutTree(*child.rect, i_ParentRect, i_ParentScale);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
