@@ -196,6 +196,26 @@ TEST_F(PlayScreensTest, TheCaptionFollowsResetsAndHidesAtTheLevelsEnd)
     EXPECT_EQ(Caption(), "关卡 2");
 }
 
+TEST_F(PlayScreensTest, TheHudFadesOutAndInOverTheConfiguredTimes)
+{
+    HUDManager* hud = HUDManager::Instance();
+    vx::CanvasGroup* group = hud->HudCanvasGroup();
+    ASSERT_NE(group, nullptr);
+    hud->Close(true);
+    StepSeconds(0.1f);
+    EXPECT_GT(group->alpha(), 0.0f);
+    StepSeconds(0.06f);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f) << "out in 0.15 s";
+    hud->Open(true);
+    StepSeconds(0.2f);
+    EXPECT_LT(group->alpha(), 1.0f);
+    StepSeconds(0.06f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "in over 0.25 s";
+    hud->Close(false);
+    Step(1);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+}
+
 TEST_F(PlayScreensTest, NoThanksPaysNinetyCoinsTheCounterCountsThemAndTheNextLevelStartsAfterTheClose)
 {
     StartLevel();
