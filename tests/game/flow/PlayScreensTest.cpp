@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/InputManager.h"
+#include "sdk/core/SoundManager.h"
 #include "sdk/ui/ExtendedButton_RV.h"
 #include "sdk/ui/HUDManager.h"
 #include "sdk/ui/HudPieces.h"
@@ -105,11 +106,15 @@ TEST_F(PlayScreensTest, TheStartButtonStartsTheLevelWithoutATapOnThePlayArea)
 
     // Away from every screen button the press goes to the HUD's Input button.
     const glm::vec2 playArea{270.0f, 600.0f};
+    const double clicked = SoundManager::Instance()->LastPlayed(eGameSound::ButtonPress);
     Press(playArea);
     EXPECT_EQ(downs, 1);
     EXPECT_TRUE(InputManager::Instance()->IsInputDown());
     Release(playArea);
     EXPECT_FALSE(InputManager::Instance()->IsInputDown());
+    EXPECT_GE(SoundManager::Instance()->LastPlayed(eGameSound::Tap), 0.0) << "a tap sounds as a tap";
+    EXPECT_EQ(SoundManager::Instance()->LastPlayed(eGameSound::ButtonPress), clicked)
+        << "the play area's button makes no click";
 }
 
 TEST_F(PlayScreensTest, TheWelcomeShowsTheSettingsOrTheVibrationButtonAgainOnEveryReset)
