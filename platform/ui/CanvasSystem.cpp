@@ -114,7 +114,9 @@ void CanvasSystem::Layout()
         root->SetCanvasRect(RectF{0.0f, 0.0f, size.x, size.y});
         Transform* t = canvas->transform();
         for (std::size_t i = 0; i < t->ChildCount(); ++i)
-            LayoutChild(*t->Child(i)->gameObject(), root->CanvasRect(), glm::vec2(1.0f));
+            if (const GameObject& go = *t->Child(i)->gameObject(); go.ActiveSelf())
+                if (const UiParts child = FindParts(go); child.rect && !child.canvas)
+                    LayoutTree(*child.rect, root->CanvasRect(), glm::vec2(1.0f));
     }
 }
 
@@ -135,19 +137,13 @@ void CanvasSystem::LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect,
     const RectF rect{pivotCanvas.x - size.x * io_Rect.pivot().x, pivotCanvas.y - size.y * io_Rect.pivot().y,
                      size.x, size.y};
     io_Rect.SetCanvasRect(rect);
+    // Hidden subtrees (closed screens, pooled pieces) keep their last rects: they are laid out
+    // again once shown, before anything draws or hits them.
     Transform* t = io_Rect.transform();
     for (std::size_t i = 0; i < t->ChildCount(); ++i)
-        LayoutChild(*t->Child(i)->gameObject(), rect, scale);
-}
-
-void CanvasSystem::LayoutChild(GameObject& i_Child, const RectF& i_ParentRect, glm::vec2 i_ParentScale)
-{
-    // Hidden subtrees (the closed screens) are neither drawn nor hit; they are laid out when
-    // shown, by the next pass before anything reads them.
-    if (!i_Child.ActiveSelf())
-        return;
-    if (const UiParts child = FindParts(i_Child); child.rect && !child.canvas)
-        LayoutTree(*child.rect, i_ParentRect, i_ParentScale);
+        if (const GameObject& go = *t->Child(i)->gameObject(); go.ActiveSelf())
+            if (const UiParts child = FindParts(go); child.rect && !child.canvas)
+                LayoutTree(*child.rect, rect, scale);
 }
 
 // ---- Reading --------------------------------------------------------------------------------

@@ -114,7 +114,6 @@ private:
     };
 
     void LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect, glm::vec2 i_ParentScale);
-    void LayoutChild(GameObject& i_Child, const RectF& i_ParentRect, glm::vec2 i_ParentScale);
     Hit RaycastAt(glm::vec2 i_WindowPixels) const;
     // True once the press is decided (o_Hit says by whom).
     bool RaycastTree(GameObject& i_Object, const GameObject* i_Root, glm::vec2 i_CanvasPoint,

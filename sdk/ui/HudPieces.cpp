@@ -77,6 +77,7 @@ void HUDCoinCounter::HandleCoinsChanged(int i_Amount)
     m_CountTween = vx::Tweens::Float(&m_Count, static_cast<float>(m_Target), k_CountSeconds)
                        .SetEase(vx::EaseType::OutQuad)
                        .SetRealtime(true)
+                       .SetTarget(this)
                        .OnUpdate([self] { self->Show(static_cast<int>(std::lround(self->m_Count))); })
                        .OnComplete([self] { self->Show(self->m_Target); });
 }
@@ -110,6 +111,7 @@ void TapMarker::Show(glm::vec2 i_AnchoredPosition)
     m_Tween = vx::Tweens::Float(0.0f, 1.0f, m_Duration, [self](float i_T) { self->Step(i_T); })
                   .SetEase(vx::EaseType::Linear)
                   .SetRealtime(true)
+                  .SetTarget(this)
                   .OnComplete([self] { self->gameObject()->SetActive(false); });
 }
 
@@ -205,6 +207,7 @@ void ConfettiBurst::Play()
     m_Tween = vx::Tweens::Float(0.0f, 1.0f, m_Duration, [self](float i_T) { self->Step(i_T); })
                   .SetEase(vx::EaseType::Linear)
                   .SetRealtime(true)
+                  .SetTarget(this)
                   .OnComplete([self] { self->HideAll(); });
 }
 

@@ -1,7 +1,7 @@
-// Small pieces the HUD and the play screens are built from: a press blocker, the HUD's progress bar, the coin
-// counter that counts up to the balance, the tap marker that shows at a press and fades out
-// by itself, and a burst of confetti strips.
-// Depends on: platform/ui (Image, Text, RectTransform), platform/tween (Tween).
+// Small pieces the HUD and the play screens are built from: the play area's button, a press blocker, the
+// HUD's progress bar, the coin counter that counts up to the balance, the tap marker that shows at a press
+// and fades out by itself, and a burst of confetti strips. Depends on: platform/ui (Image, Text,
+// RectTransform), platform/tween (Tween), sdk/ui (ExtendedButton).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Text.h"
+#include "sdk/ui/ExtendedButton.h"
 
 #include <glm/vec2.hpp>
 
@@ -34,6 +35,21 @@ public:
     {
         (void)v;
     }
+};
+
+// The HUD's full-window "Input" button: an extended button whose click stays silent, since a
+// press on the play area is a tap of the game (the gameplay screen sounds it), not a button.
+class PlayAreaButton : public vx::ComponentT<PlayAreaButton, ExtendedButton>
+{
+public:
+    friend void RemapFields(PlayAreaButton&, const vx::ReferenceMap&);
+    template <class V>
+    void Fields(V& v)
+    {
+        ExtendedButtonFields(v);
+    }
+
+    void OnPointerClick(const vx::PointerEventData& i_Event) override { vx::Button::OnPointerClick(i_Event); }
 };
 
 // A horizontal bar: shown and hidden by Open/Close, filled by SetProgress (from the other end

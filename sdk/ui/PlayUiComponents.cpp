@@ -12,6 +12,7 @@ namespace TavroGamesSDKSlim
 void RegisterPlayUiComponents()
 {
     vx::RegisterComponent<ExtendedButton_RV>("ExtendedButton_RV");
+    vx::RegisterComponent<PlayAreaButton>("PlayAreaButton");
     vx::RegisterComponent<PressBlocker>("PressBlocker");
     vx::RegisterComponent<ProgressBar>("ProgressBar");
     vx::RegisterComponent<HUDCoinCounter>("HUDCoinCounter");
@@ -20,6 +21,7 @@ void RegisterPlayUiComponents()
 }
 
 VX_COMPONENT_FIELDS(ExtendedButton_RV)
+VX_COMPONENT_FIELDS(PlayAreaButton)
 VX_COMPONENT_FIELDS(PressBlocker)
 VX_COMPONENT_FIELDS(ProgressBar)
 VX_COMPONENT_FIELDS(HUDCoinCounter)

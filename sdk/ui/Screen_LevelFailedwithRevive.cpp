@@ -61,6 +61,7 @@ void Screen_LevelFailedwithRevive::OnEnable()
     m_CircleTween.Kill();
     m_CircleTween = vx::Tweens::Float(&m_CurrReviveDuration, 0.0f, total)
                         .SetEase(vx::EaseType::Linear)
+                        .SetTarget(this)
                         .OnUpdate([self] { self->OnCountdownStep(); })
                         .OnComplete([self] { self->GameOver(); });
     ShowLevelCaption(m_LevelNumber.Get());
