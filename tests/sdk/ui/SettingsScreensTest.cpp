@@ -98,7 +98,7 @@ protected:
             vx::PrefabLibrary::Current().Instantiate("UI/Pieces/VibrationButton", pieces->transform());
         m_Gear = vx::PrefabLibrary::Current().Instantiate("UI/Pieces/SettingsButton", pieces->transform());
         // Side by side: both are placed at the same corner, and the welcome screen shows one.
-        m_Gear->GetComponent<vx::RectTransform>()->SetAnchoredPosition({-240.0f, -240.0f});
+        m_Gear->GetComponent<vx::RectTransform>()->SetAnchoredPosition({240.0f, -240.0f});
         MenuLevelLink::Current().Set(&m_Level);
         Step(0.5f);
     }
