@@ -103,20 +103,22 @@ void Screen_NewItemUnlocked::ShowNoThanks()
     Screen_NewItemUnlocked* self = this;
     // Real time: the level paused the game while this screen is shown.
     m_NoThanksDelay = vx::Tweens::DelayedCall(
-                          menus.DelayForNoThanksButton,
-                          [self]
-                          {
-                              if (vx::Button* b = self->NoThanksButton())
-                                  b->SetInteractableRaw(true);
-                              vx::Transform* target = self->m_NoThanksButton.Get()->transform();
-                              self->m_NoThanksGrow =
-                                  vx::Tweens::Scale(target, glm::vec3(1.0f), k_NoThanksGrowDuration)
-                                      .SetEase(GameConfig::Instance()->Menus.ShowNoThanksEase)
-                                      .SetRealtime()
-                                      .SetTarget(target);
-                          },
-                          true)
+                          menus.DelayForNoThanksButton, [self] { self->GrowNoThanks(); }, true)
                           .SetTarget(this);
+}
+
+void Screen_NewItemUnlocked::GrowNoThanks()
+{
+    vx::GameObject* go = m_NoThanksButton.Get();
+    vx::Button* button = NoThanksButton();
+    if (!go || !button)
+        return;
+    button->SetInteractableRaw(true);
+    vx::Transform* t = go->transform();
+    m_NoThanksGrow = vx::Tweens::Scale(t, glm::vec3(1.0f), k_NoThanksGrowDuration)
+                         .SetEase(GameConfig::Instance()->Menus.ShowNoThanksEase)
+                         .SetRealtime()
+                         .SetTarget(t);
 }
 
 void Screen_NewItemUnlocked::UpdateClaimAvailability(bool i_IsAvailable)

@@ -51,7 +51,9 @@ public:
     vx::Image* TargetImage() const { return m_TargetImage.Get(); }
 
 private:
+    // Scale 0 and no click now; after the real-time delay, clickable and growing to full size.
     void ShowNoThanks();
+    void GrowNoThanks();
     void UpdateClaimAvailability(bool i_IsAvailable);
 
     vx::Handle<vx::GameObject> m_NoThanksButton;

@@ -97,8 +97,9 @@ protected:
         m_Vibration =
             vx::PrefabLibrary::Current().Instantiate("UI/Pieces/VibrationButton", pieces->transform());
         m_Gear = vx::PrefabLibrary::Current().Instantiate("UI/Pieces/SettingsButton", pieces->transform());
-        // Side by side: both are placed at the same corner, and the welcome screen shows one.
-        m_Gear->GetComponent<vx::RectTransform>()->SetAnchoredPosition({-240.0f, -240.0f});
+        // Side by side and clear of the welcome screen's own, which take the same corner.
+        m_Vibration->GetComponent<vx::RectTransform>()->SetAnchoredPosition({48.0f, -1200.0f});
+        m_Gear->GetComponent<vx::RectTransform>()->SetAnchoredPosition({240.0f, -1200.0f});
         MenuLevelLink::Current().Set(&m_Level);
         Step(0.5f);
     }
