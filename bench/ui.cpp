@@ -1,6 +1,7 @@
 // The canvas: (a) a gameplay HUD of about 30 elements whose coin counter changes every frame
 // and whose progress bar fills, laid out and turned into overlay commands per frame (the
-// CPU side of drawing it); (b) hit testing a press among 200 buttons.
+// CPU side of drawing it), hand-built and, as shipped, the game scene's own HUD and screens in
+// play; (b) hit testing a press among 200 buttons.
 // Counters: commands (per frame), allocs_per_frame (operator new calls per frame after
 // warm-up, expected 0), elements.
 #include "platform/core/GameObject.h"
@@ -19,12 +20,18 @@
 #include "platform/ui/Text.h"
 
 #include "bench/support/AllocCounter.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Startup.h"
+#include "platform/prefs/PrefsService.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -163,6 +170,78 @@ void BM_HudLayoutAndOverlay(benchmark::State& io_State)
         frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_HudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
+
+// The game scene's HUD and screens as shipped, in play (the gameplay screen open, the others
+// closed), with the HUD's coin caption changing every frame: layout and overlay building only.
+void BM_GameplayHudLayoutAndOverlay(benchmark::State& io_State)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("voxloop-bench-hud-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        World world;
+        world.screen().width = 540;
+        world.screen().height = 960;
+        world.SetService(std::make_unique<PrefsService>(dir.string()));
+        std::string error;
+        if (!Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error))
+        {
+            io_State.SkipWithError(error.c_str());
+            return;
+        }
+        Voxloop::BuildGameScene(world);
+        world.Frame(1.0f / 60.0f);
+        Voxloop::GameManager::Instance()->StartGame();
+        for (int i = 0; i < 60; ++i) // the gameplay screen fades in
+            world.Frame(1.0f / 60.0f);
+        CanvasSystem& canvas = CanvasSystem::Of(world);
+        Text* coins = nullptr;
+        int elements = 0;
+        for (Canvas* c : canvas.Canvases())
+        {
+            if (GameObject* amount = c->gameObject()->FindChild("Coin Amount"))
+                coins = amount->GetComponent<Text>();
+            std::vector<RectTransform*> shown;
+            c->gameObject()->GetComponentsInChildren(shown);
+            elements += static_cast<int>(shown.size());
+        }
+        if (!coins)
+        {
+            io_State.SkipWithError("the HUD has no \"Coin Amount\" text");
+            return;
+        }
+        NullRenderer metrics;
+        OverlayList overlay;
+        const std::array<const char*, 6> values{"90", "180", "270", "1080", "12345", "99990"};
+        int frame = 0;
+        auto step = [&]
+        {
+            coins->SetText(values[static_cast<std::size_t>(frame) % values.size()]);
+            ++frame;
+            canvas.Layout();
+            overlay.Clear();
+            canvas.BuildOverlay(overlay, &metrics);
+        };
+        for (int i = 0; i < 20; ++i)
+            step();
+        long news = 0, frames = 0;
+        for (auto _ : io_State)
+        {
+            const long before = bench::NewCount();
+            step();
+            benchmark::DoNotOptimize(overlay.Commands().data());
+            news += bench::NewCount() - before;
+            ++frames;
+        }
+        io_State.counters["elements"] = elements;
+        io_State.counters["commands"] = static_cast<double>(overlay.Commands().size());
+        io_State.counters["allocs_per_frame"] =
+            frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_GameplayHudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
 
 // The same HUD over an empty scene, drawn by GL ES 3 at 540 x 960 in an offscreen window:
 // the whole world frame, the overlay pass included. overlay_uploads: glyphs and images sent to

@@ -407,10 +407,10 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
     report->SetOutput(i_ReportOut);
     if (o.autoplay)
         runner->AddComponent<Autoplay>()->SetReport(report);
-    // Whatever is drawn shows the caption, coins and prices; only a person's taps and keys
-    // answer screens and buy (autoplay does its own).
+    // A window pauses on Esc and on losing the focus; only a person's keys buy (autoplay does
+    // its own). The screens and the HUD take every click, a person's or the autoplay's.
     WindowPlayer* player = nullptr;
-    if (windowed || wantsPixels)
+    if (windowed)
     {
         player = runner->AddComponent<WindowPlayer>();
         player->SetTakesInput(windowed && !o.autoplay);
@@ -422,10 +422,10 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
     {
         s.renderSystem = std::make_unique<vx::RenderSystem>(world, s.renderer.get());
         world.AddSystem(s.renderSystem.get());
+        // The interface goes over the 3D view, and the window's pause panel over both.
+        s.renderSystem->AddOverlaySource(&vx::CanvasSystem::Of(world));
         if (player)
             s.renderSystem->AddOverlaySource(player);
-        // The interface goes over everything else drawn.
-        s.renderSystem->AddOverlaySource(&vx::CanvasSystem::Of(world));
     };
     if (windowed)
         startRendering();

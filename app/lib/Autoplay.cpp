@@ -1,22 +1,80 @@
 #include "app/lib/Autoplay.h"
 
 #include "app/lib/RunReport.h"
-#include "app/lib/ScreenStandIns.h"
 #include "game/economy/UpgradeShop.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "sdk/ui/MenuManagerBase.h"
+#include "sdk/ui/MenuScreenBase.h"
 
 namespace Voxloop
 {
 
 using namespace TavroGamesSDKSlim;
 
+namespace
+{
+struct AnswerName
+{
+    const char* screen;
+    const char* button;
+};
+// What the player presses on each screen, most urgent first. Videos are always declined, so
+// the revive and claim buttons are never pressed; the settings screen is only closed (the
+// player never opens it, but a run that starts on it still goes on).
+constexpr AnswerName k_AnswerNames[] = {
+    {MenuManagerBase::k_ScreenGDPR, "AcceptButton"},
+    {MenuManagerBase::k_ScreenLevelFailedWithRevive, "No Thanks Button"},
+    {MenuManagerBase::k_ScreenLevelFailed, "Tap To Restart"},
+    {MenuManagerBase::k_ScreenLevelCompleted, "No Thanks Button"},
+    {MenuManagerBase::k_ScreenNewItemUnlocked, "No Thanks Button"},
+    {MenuManagerBase::k_ScreenSettings, "CloseButton"},
+    {MenuManagerBase::k_ScreenWelcome, "Tap To Start Button"},
+};
+
+vx::Canvas* CanvasAbove(vx::GameObject& i_Object)
+{
+    for (vx::Transform* t = i_Object.transform(); t; t = t->Parent())
+        if (vx::Canvas* canvas = t->gameObject()->GetComponent<vx::Canvas>())
+            return canvas;
+    return nullptr;
+}
+} // namespace
+
+void Autoplay::FindAnswers()
+{
+    m_Found = true;
+    m_Answers.clear();
+    MenuManager* menus = MenuManager::Instance();
+    for (const AnswerName& name : k_AnswerNames)
+    {
+        MenuScreenBase* screen = menus->FindScreen(name.screen);
+        if (!screen)
+            continue;
+        vx::GameObject* object = screen->gameObject()->FindChild(name.button);
+        vx::Button* button = object ? object->GetComponent<vx::Button>() : nullptr;
+        vx::Canvas* canvas = object ? CanvasAbove(*object) : nullptr;
+        if (!button || !canvas)
+            continue;
+        m_Answers.push_back({vx::Handle<vx::GameObject>(screen->gameObject()), vx::Handle<vx::Button>(button),
+                             vx::Handle<vx::Canvas>(canvas)});
+    }
+}
+
 void Autoplay::Update()
 {
+    if (!m_Found)
+        FindAnswers();
     // Screens are answered in real time: the game may be paused behind them.
     const float delta = vx::Time::UnscaledDeltaTime();
     if (AnswerScreens(delta))
@@ -39,19 +97,69 @@ void Autoplay::Update()
     }
 }
 
+// As a player sees it: shown, drawn clearly enough, interactable, and nothing else would take
+// a press at its centre.
+bool Autoplay::Pressable(const Answer& i_Answer, glm::vec2& o_At) const
+{
+    const vx::GameObject* screen = i_Answer.screen.Get();
+    vx::Button* button = i_Answer.button.Get();
+    const vx::Canvas* canvas = i_Answer.canvas.Get();
+    if (!screen || !button || !canvas || !screen->ActiveSelf())
+        return false;
+    const vx::GameObject& object = *button->gameObject();
+    if (!button->Enabled() || !object.ActiveInHierarchy() || !button->IsInteractable() ||
+        vx::CanvasSystem::GroupAlpha(object) < k_SeenAlpha)
+        return false;
+    const vx::RectTransform* rect = object.GetComponent<vx::RectTransform>();
+    if (!rect)
+        return false;
+    const vx::CanvasSystem& canvases = vx::CanvasSystem::Of(vx::World::Current());
+    const vx::RectF r = canvases.ToWindow(*canvas, rect->CanvasRect());
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return false;
+    o_At = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    return canvases.Raycast(o_At) == static_cast<vx::IPointerHandler*>(button);
+}
+
+vx::Button* Autoplay::PressableAnswer(glm::vec2& o_At) const
+{
+    for (const Answer& answer : m_Answers)
+        if (Pressable(answer, o_At))
+            return answer.button.Get();
+    return nullptr;
+}
+
+bool Autoplay::AnyScreenShown() const
+{
+    for (const Answer& answer : m_Answers)
+        if (const vx::GameObject* screen = answer.screen.Get(); screen && screen->ActiveSelf())
+            return true;
+    return false;
+}
+
 bool Autoplay::AnswerScreens(float i_Delta)
 {
-    const ScreenStandIns::eWaitingOn screen = ScreenStandIns::WaitingOn();
-    if (screen == ScreenStandIns::eWaitingOn::Nothing)
+    glm::vec2 at(0.0f);
+    vx::Button* button = PressableAnswer(at);
+    if (!button)
     {
+        m_LookingAt = nullptr;
         m_ScreenWait = 0.0f;
-        return false;
+        // A screen still fading in or out is no time to tap the play area.
+        return AnyScreenShown();
+    }
+    if (button != m_LookingAt)
+    {
+        m_LookingAt = button;
+        m_ScreenWait = 0.0f;
     }
     m_ScreenWait += i_Delta;
     if (m_ScreenWait < k_ScreenDelay)
         return true;
+    // Looking again from the start keeps a second press off a button that is still on its
+    // way out.
     m_ScreenWait = 0.0f;
-    ScreenStandIns::Answer(screen);
+    vx::InputSystem::Of(vx::World::Current()).InjectTap(at);
     return true;
 }
 
@@ -59,7 +167,8 @@ void Autoplay::Tap()
 {
     vx::World& world = vx::World::Current();
     vx::Random& rng = world.random();
-    // Somewhere in the middle of the play area, as a thumb would.
+    // Somewhere in the middle of the play area, as a thumb would: the HUD's input button
+    // takes it.
     const float x = static_cast<float>(world.screen().width) * rng.Range(0.3f, 0.7f);
     const float y = static_cast<float>(world.screen().height) * rng.Range(0.35f, 0.65f);
     vx::InputSystem::Of(world).InjectTap({x, y});

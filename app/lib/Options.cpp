@@ -106,11 +106,10 @@ bool EndsWith(const std::string& i_Text, const char* i_Suffix)
 }
 
 const char* const k_Controls =
-    "In a window: a click or tap answers the screen the game waits on (start, continue, the\n"
-    "new-figure offer's buttons); keys 1-4 buy another segment, another turret, a turret\n"
-    "upgrade and income; on the new-figure offer Enter or N says no thanks and V asks for\n"
-    "the video. Esc pauses the game, a second Esc quits; any click or key resumes. Losing\n"
-    "the window's focus or minimising it pauses the game until it comes back.\n"
+    "In a window: the mouse presses the screens' buttons, and a press on the play area plays;\n"
+    "keys 1-4 buy another segment, another turret, a turret upgrade and income. Esc pauses\n"
+    "the game, a second Esc quits; any click or key resumes. Losing the window's focus or\n"
+    "minimising it pauses the game until it comes back.\n"
     "--input and --record-input files hold one JSON object a line:\n"
     "  {\"t\": 1.25, \"type\": \"down\", \"x\": 270, \"y\": 480}\n"
     "t in seconds of game time (never going back), type down, up or move, x and y in window\n"

@@ -1,18 +1,11 @@
-// A player at a window, until the screens and the HUD exist: a tap answers the screen the game
-// waits on (start, "no thanks" on the completed screen, the new-figure offer's two buttons),
-// keys 1-4 buy the upgrades through the shop the buttons will use, Esc and a window that loses
-// its focus pause the game, and a small overlay shows the level caption, the coins, the four
-// prices and the panels of the screens it answers.
+// What a window adds for the player at it: Esc and a window that loses its focus pause the
+// game (a panel says so while Esc holds it), and keys 1-4 buy the upgrades through the shop as
+// developer shortcuts. Everything else goes through the screens and the HUD.
 // Depends on: platform/core (Component), platform/render (IOverlaySource); the game in the .cpp.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
-
-#include <glm/vec2.hpp>
-
-#include <string>
 
 namespace Voxloop
 {
@@ -20,23 +13,11 @@ namespace Voxloop
 class WindowPlayer : public vx::ComponentT<WindowPlayer>, public vx::IOverlaySource
 {
 public:
-    // Where the new-figure offer's panel and buttons sit on a screen of the given size
-    // (top-left pixels); drawing and hit testing share it.
-    struct OfferLayout
-    {
-        vx::RectF panel;
-        vx::RectF video;    // watch a video for the figure
-        vx::RectF noThanks; // decline
-    };
-    static OfferLayout LayOutOffer(float i_Width, float i_Height);
-
-    void OnEnable() override;
-    void OnDisable() override;
+    WindowPlayer() { SetUpdatePhases(vx::k_PhaseUpdate); }
 
     void SetTakesInput(bool i_TakesInput) { m_TakesInput = i_TakesInput; }
-    // SDL key symbols: '1'..'4' buy loop, turret, turret upgrade, income; on the new-figure
-    // offer Enter, Space or 'n' decline and 'v' asks for the video. While paused by Esc any key
-    // resumes.
+    // SDL key symbols: '1'..'4' buy loop, turret, turret upgrade, income while a level runs.
+    // While paused by Esc any key resumes.
     void HandleKey(int i_Key);
     // The first Esc pauses a running level (and arms quitting anywhere); the second returns true:
     // quit. Anything else in between resumes.
@@ -46,18 +27,16 @@ public:
     void SetWindowActive(bool i_Active);
     bool IsPausedByEscape() const { return m_EscapeArmed; }
 
+    // A click anywhere ends the Esc pause.
+    void Update() override;
     void BuildOverlay(vx::OverlayList& io_Overlay, const vx::IRenderer* i_Renderer) override;
 
 private:
-    void HandlePress(glm::vec2 i_Pixels);
-    void HandleTap();
     void PauseFor(bool& io_Reason);
     void ResumeFrom(bool& io_Reason);
-    // Ends the Esc pause; true when there was one (the tap or key that ended it does nothing else).
+    // Ends the Esc pause; true when there was one (the key that ended it does nothing else).
     bool DisarmEscape();
 
-    std::string m_Scratch;  // reused for the overlay's texts
-    glm::vec2 m_PressAt{0}; // top-left pixels of the last press
     bool m_TakesInput = true;
     bool m_EscapeArmed = false;    // the next Esc quits
     bool m_PausedByEscape = false; // this player paused the level for Esc ...

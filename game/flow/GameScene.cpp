@@ -18,6 +18,7 @@
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
+#include "sdk/ui/HUDManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
 namespace Voxloop
@@ -96,7 +97,9 @@ void BuildGameScene(vx::World& io_World)
     AddManager<AnalyticsManager>(io_World, root, "AnalyticsManager");
     AddManager<AdsManager>(io_World, root, "AdsManager");
     AddManager<MenuManager>(io_World, root, "MenuManager");
-    AddManager<InputManager>(io_World, root, "InputManager");
+    // Presses on the play area reach the game only through the HUD's "Input" button, so a
+    // press on a screen's button is never a tap as well.
+    AddManager<InputManager>(io_World, root, "InputManager")->PressFromPointer = false;
     AddManager<CameraManager>(io_World, root, "CameraManager");
     AddManager<HapticManager>(io_World, root, "HapticManager");
     // Pools pre-build their objects as they wake.
@@ -106,6 +109,8 @@ void BuildGameScene(vx::World& io_World)
     levels->levelArea = vx::Handle<vx::GameObject>(area);
     AddManager<GameManager>(io_World, root, "GameManager");
     managers->ResetReferences();
+    vx::GameObject* hud = vx::PrefabLibrary::Current().Instantiate(k_HudTemplate, nullptr);
+    hud->AddComponent<HUDManager>();
     // After the menu manager: the container hands its registry to the live one as it wakes.
     vx::PrefabLibrary::Current().Instantiate(k_ScreensTemplate, nullptr);
     BuildView(io_World);

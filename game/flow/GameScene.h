@@ -1,5 +1,5 @@
 // Builds the game scene: the managers' objects under one registry root, the level area, the
-// screen container and the camera. The same scene serves windowed and headless runs.
+// HUD, the screen container and the camera. The same scene serves windowed and headless runs.
 // Depends on: platform/core, platform/render, sdk, game/flow.
 #pragma once
 
@@ -13,6 +13,8 @@ namespace Voxloop
 
 // The screen container's template: the eight screens, each hidden until opened by name.
 inline constexpr const char* k_ScreensTemplate = "UI/Screens";
+// The HUD's layout; the scene adds the HUD manager to its root.
+inline constexpr const char* k_HudTemplate = "UI/HUD";
 
 // Creates the managers in the order the scene lists them; each wakes as it is created.
 void BuildGameScene(vx::World& io_World);

@@ -41,6 +41,7 @@ Level::Level()
 
 void Level::OnEnable()
 {
+    TavroGamesSDKSlim::MenuLevelLink::Current().Set(this);
     SubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Add<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Add<&Level::HandleTargetDestroyed>(this);
@@ -57,6 +58,9 @@ void Level::OnEnable()
 
 void Level::OnDisable()
 {
+    if (vx::World* world = vx::World::CurrentOrNull())
+        if (auto* link = world->FindService<TavroGamesSDKSlim::MenuLevelLink>())
+            link->Clear(this);
     UnsubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Remove<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Remove<&Level::HandleTargetDestroyed>(this);

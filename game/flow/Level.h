@@ -15,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "sdk/core/PoolType.h"
+#include "sdk/ui/MenuLevelLink.h"
 
 #include <glm/vec3.hpp>
 
@@ -43,7 +44,9 @@ class LoopPart;
 class Target;
 class VoxelReceiver;
 
-class Level : public vx::ComponentT<Level, LevelContext>, public UpgradableLevel
+class Level : public vx::ComponentT<Level, LevelContext>,
+              public UpgradableLevel,
+              public TavroGamesSDKSlim::IMenuLevelLink
 {
 public:
     // Set from the template (see platform/core/Fields.h).
@@ -167,6 +170,10 @@ public:
     void ContinueConstructing();
     // The reveal figure being built or moving out; none before the first is created.
     ConstructionTarget* CurrentRevealFigure() const;
+    // What the menu screens ask of the level (IMenuLevelLink).
+    bool IsLevelStarted() const override { return IsGameStarted; }
+    bool RevealFigureKinds(ePoolType& o_Figure, ePoolType& o_Unlocking) const override;
+    void MoveOutRevealFigure() override;
     int CurrentConstructionTargetIndex() const { return m_CurrentConstructionTargetIndex; }
     int ConstructedTargetCount() const { return m_ConstructedTargetCount; }
 

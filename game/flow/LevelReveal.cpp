@@ -26,6 +26,22 @@ ConstructionTarget* Level::CurrentRevealFigure() const
     return dynamic_cast<ConstructionTarget*>(CurrentConstructionTarget.Get());
 }
 
+bool Level::RevealFigureKinds(ePoolType& o_Figure, ePoolType& o_Unlocking) const
+{
+    const ConstructionTarget* figure = CurrentRevealFigure();
+    if (!figure)
+        return false;
+    o_Figure = figure->poolType;
+    o_Unlocking = figure->UnlockingPoolType;
+    return true;
+}
+
+void Level::MoveOutRevealFigure()
+{
+    if (ConstructionTarget* figure = CurrentRevealFigure())
+        figure->MoveOut(false);
+}
+
 VoxelReceiver* Level::CurrentVoxelReceiver() const
 {
     return CurrentConstructionTarget.Get();

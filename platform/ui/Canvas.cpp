@@ -19,6 +19,18 @@ void Canvas::OnDisable()
     CanvasSystem::Current().RemoveCanvas(this);
 }
 
+void Canvas::SetSortOrder(int i_Order)
+{
+    m_SortOrder = i_Order;
+    // The pass keeps its canvases sorted as they join: one already in it joins again.
+    CanvasSystem& canvases = CanvasSystem::Current();
+    const std::vector<Canvas*>& joined = canvases.Canvases();
+    if (std::find(joined.begin(), joined.end(), this) == joined.end())
+        return;
+    canvases.RemoveCanvas(this);
+    canvases.AddCanvas(this);
+}
+
 float Canvas::ScaleFactor(glm::vec2 i_WindowPixels) const
 {
     const glm::vec2 ref = glm::max(m_ReferenceResolution, glm::vec2(1.0f));

@@ -35,7 +35,8 @@ public:
     glm::vec2 referenceResolution() const { return m_ReferenceResolution; }
     float matchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     int sortOrder() const { return m_SortOrder; }
-    void SetSortOrder(int i_Order) { m_SortOrder = i_Order; }
+    // Counts at once, also for a canvas already in the pass.
+    void SetSortOrder(int i_Order);
     void SetMatchWidthOrHeight(float i_Match) { m_MatchWidthOrHeight = i_Match; }
 
     // Window pixels per canvas unit for a window of that size (the log-blend of the width

@@ -114,8 +114,9 @@ void CanvasSystem::Layout()
         root->SetCanvasRect(RectF{0.0f, 0.0f, size.x, size.y});
         Transform* t = canvas->transform();
         for (std::size_t i = 0; i < t->ChildCount(); ++i)
-            if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
-                LayoutTree(*child.rect, root->CanvasRect(), glm::vec2(1.0f));
+            if (const GameObject& go = *t->Child(i)->gameObject(); go.ActiveSelf())
+                if (const UiParts child = FindParts(go); child.rect && !child.canvas)
+                    LayoutTree(*child.rect, root->CanvasRect(), glm::vec2(1.0f));
     }
 }
 
@@ -136,10 +137,13 @@ void CanvasSystem::LayoutTree(RectTransform& io_Rect, const RectF& i_ParentRect,
     const RectF rect{pivotCanvas.x - size.x * io_Rect.pivot().x, pivotCanvas.y - size.y * io_Rect.pivot().y,
                      size.x, size.y};
     io_Rect.SetCanvasRect(rect);
+    // Hidden subtrees (closed screens, pooled pieces) keep their last rects: they are laid out
+    // again once shown, before anything draws or hits them.
     Transform* t = io_Rect.transform();
     for (std::size_t i = 0; i < t->ChildCount(); ++i)
-        if (const UiParts child = FindParts(*t->Child(i)->gameObject()); child.rect && !child.canvas)
-            LayoutTree(*child.rect, rect, scale);
+        if (const GameObject& go = *t->Child(i)->gameObject(); go.ActiveSelf())
+            if (const UiParts child = FindParts(go); child.rect && !child.canvas)
+                LayoutTree(*child.rect, rect, scale);
 }
 
 // ---- Reading --------------------------------------------------------------------------------

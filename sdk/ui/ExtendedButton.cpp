@@ -13,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiMaterial.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/HapticManager.h"
+#include "sdk/core/SoundManager.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -106,7 +108,17 @@ void ExtendedButton::Awake()
     if (!m_OriginalImage.Get())
         m_OriginalImage = vx::Handle<vx::Image>(dynamic_cast<vx::Image*>(targetGraphic()));
     if (!m_MaterialOverrideName.empty() && !MaterialOverride)
+    {
         MaterialOverride = std::make_shared<vx::UiMaterial>(m_MaterialOverrideName);
+        // A screen's enable step runs before its buttons wake and may have set this one up
+        // already: take the material over now and show the look it was given.
+        if (m_OneTimeSetup)
+        {
+            m_OneTimeSetup = false;
+            firstTimeSetup();
+            SetAssetsState(m_CurrState);
+        }
+    }
     if (!m_OneTimeSetup)
         firstTimeSetup();
 }
@@ -146,6 +158,13 @@ void ExtendedButton::OnPointerUp(const vx::PointerEventData& i_Event)
         OnUpEvent(i_Event);
     if (onUp)
         onUp();
+}
+
+void ExtendedButton::OnPointerClick(const vx::PointerEventData& i_Event)
+{
+    if (IsInteractable())
+        SoundManager::Play(eGameSound::ButtonPress);
+    vx::Button::OnPointerClick(i_Event);
 }
 
 void ExtendedButton::OnBeginDrag(const vx::PointerEventData& i_Event)
@@ -205,7 +224,8 @@ void ExtendedButton::DoInputFeedback(bool i_Down)
 
 void ExtendedButton::PlayPressHaptic()
 {
-    // Plays HapticType through the haptics service once it is wired in; silent until then.
+    // The manager checks the build-wide and the player's switches.
+    PlayHaptic(HapticType);
 }
 
 // ---- set-up per showing -------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // feedback (a scale punch or scale in/out and a haptic), raw press/release/drag callbacks, a
 // set-up per showing that a reset undoes, an interactivity callback that says why, and a
 // disabled look that tints or swaps its graphics (directly or through modules).
-// Depends on: platform/ui (Button, Image, Text, CanvasGroup), sdk/core (GameConfig types).
+// Depends on: platform/ui (Button, Image, Text, CanvasGroup), sdk/core (GameConfig types, the
+// sound and haptic managers).
 #pragma once
 
 #include "platform/core/Event.h"
@@ -164,6 +165,8 @@ public:
     void OnDisable() override;
     void OnPointerDown(const vx::PointerEventData& i_Event) override;
     void OnPointerUp(const vx::PointerEventData& i_Event) override;
+    // A click that reaches the listeners plays the interface click first.
+    void OnPointerClick(const vx::PointerEventData& i_Event) override;
     void OnBeginDrag(const vx::PointerEventData& i_Event) override;
     void OnDrag(const vx::PointerEventData& i_Event) override;
     void OnEndDrag(const vx::PointerEventData& i_Event) override;

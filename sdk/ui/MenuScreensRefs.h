@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/ui/DumpDescribed.h"
 
 #include <string>
 #include <utility>
@@ -15,9 +16,12 @@ namespace TavroGamesSDKSlim
 
 class MenuScreenBase;
 
-class MenuScreensRefs : public vx::ComponentT<MenuScreensRefs>
+class MenuScreensRefs : public vx::ComponentT<MenuScreensRefs>, public vx::IDumpDescribed
 {
 public:
+    // Paths in the canvas dump start at each screen.
+    bool IsDumpContainer() const override { return true; }
+
     friend void RemapFields(MenuScreensRefs&, const vx::ReferenceMap&);
     template <class V>
     void Fields(V& v)

@@ -1,8 +1,14 @@
 // Screen_LevelFailed: a final failure: tap to restart.
-// Depends on: MenuScreenBase.
+// Depends on: MenuScreenBase, ExtendedButton, sdk/core (game manager, storage).
 #pragma once
 
+#include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuScreenBase.h"
+
+namespace vx
+{
+class Text;
+}
 
 namespace TavroGamesSDKSlim
 {
@@ -11,6 +17,8 @@ class Screen_LevelFailed : public vx::ComponentT<Screen_LevelFailed, MenuScreenB
 {
 public:
     static constexpr const char* k_Name = "Screen_LevelFailed";
+    static constexpr const char* k_LevelNumberName = "Level ID";
+    static constexpr const char* k_TapToRestartName = "Tap To Restart";
     const char* ScreenName() const override { return k_Name; }
 
     friend void RemapFields(Screen_LevelFailed&, const vx::ReferenceMap&);
@@ -19,6 +27,14 @@ public:
     {
         ScreenFields(v);
     }
+
+    void SetRefs() override;
+    void OnEnable() override;
+    void OnTapToRestart();
+
+private:
+    vx::Handle<vx::Text> m_LevelNumber;
+    vx::Handle<ExtendedButton> m_TapToRestart;
 };
 
 } // namespace TavroGamesSDKSlim

@@ -1,11 +1,12 @@
 // Template names of the SDK's interface components: the screen container, the eight screens,
-// the extended buttons, their modules and the toggles.
+// the extended buttons, their modules, the toggles and the vibration and settings buttons.
 #include "sdk/ui/SdkUiComponents.h"
 
 #include "platform/assets/FieldReader.h"
 #include "platform/core/FieldRemap.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuScreensRefs.h"
+#include "sdk/ui/PlayUiComponents.h"
 #include "sdk/ui/Screen_GDPR.h"
 #include "sdk/ui/Screen_Gameplay.h"
 #include "sdk/ui/Screen_LevelCompleted.h"
@@ -14,13 +15,16 @@
 #include "sdk/ui/Screen_NewItemUnlocked.h"
 #include "sdk/ui/Screen_Settings.h"
 #include "sdk/ui/Screen_Welcome.h"
+#include "sdk/ui/SettingsButton.h"
 #include "sdk/ui/Toggles.h"
+#include "sdk/ui/VibrationButton.h"
 
 namespace TavroGamesSDKSlim
 {
 
 void RegisterSdkUiComponents()
 {
+    RegisterPlayUiComponents();
     vx::RegisterComponent<MenuScreensRefs>("MenuScreensRefs");
     vx::RegisterComponent<Screen_Welcome>("Screen_Welcome");
     vx::RegisterComponent<Screen_Gameplay>("Screen_Gameplay");
@@ -36,6 +40,8 @@ void RegisterSdkUiComponents()
     vx::RegisterComponent<ImageToggle>("ImageToggle");
     vx::RegisterComponent<ToggleButton2>("ToggleButton2");
     vx::RegisterComponent<ToggleButton>("ToggleButton");
+    vx::RegisterComponent<VibrationButton>("VibrationButton");
+    vx::RegisterComponent<SettingsButton>("SettingsButton");
 }
 
 VX_COMPONENT_FIELDS(MenuScreensRefs)
@@ -53,5 +59,7 @@ VX_COMPONENT_FIELDS(ExtendedButtonModuleBehaviour)
 VX_COMPONENT_FIELDS(ImageToggle)
 VX_COMPONENT_FIELDS(ToggleButton2)
 VX_COMPONENT_FIELDS(ToggleButton)
+VX_COMPONENT_FIELDS(VibrationButton)
+VX_COMPONENT_FIELDS(SettingsButton)
 
 } // namespace TavroGamesSDKSlim

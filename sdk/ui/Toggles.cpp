@@ -1,8 +1,10 @@
 #include "sdk/ui/Toggles.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
+#include "sdk/ui/VibrationButton.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -14,6 +16,18 @@ void ImageToggle::Set(bool i_State)
         on->gameObject()->SetActive(i_State);
     if (vx::Image* off = OffImage.Get())
         off->gameObject()->SetActive(!i_State);
+}
+
+const char* ImageToggle::DumpKind() const
+{
+    for (const vx::Transform* t = transform(); t; t = t->Parent())
+    {
+        const vx::GameObject* go = t->gameObject();
+        if (go->GetComponent<ToggleButton2>() || go->GetComponent<ToggleButton>() ||
+            go->GetComponent<VibrationButton>())
+            return nullptr;
+    }
+    return "toggle";
 }
 
 void ToggleButton2::FindRefs()

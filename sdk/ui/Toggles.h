@@ -1,8 +1,10 @@
 // On/off switches: an image pair showing one state each, the switch over an extended button
 // (ToggleButton2) and the older one over a plain button whose images slide (ToggleButton).
-// Depends on: ExtendedButton, platform/ui (Button, Image, Text).
+// Each reports itself to the canvas dump as a toggle with its on state.
+// Depends on: ExtendedButton, platform/ui (Button, Image, Text, DumpDescribed).
 #pragma once
 
+#include "platform/ui/DumpDescribed.h"
 #include "sdk/ui/ExtendedButton.h"
 
 #include <functional>
@@ -12,7 +14,7 @@ namespace TavroGamesSDKSlim
 {
 
 // A pair of images showing one state each.
-class ImageToggle : public vx::ComponentT<ImageToggle>
+class ImageToggle : public vx::ComponentT<ImageToggle>, public vx::IDumpDescribed
 {
 public:
     friend void RemapFields(ImageToggle&, const vx::ReferenceMap&);
@@ -31,6 +33,10 @@ public:
     void Toggle() { Set(!m_State); }
     bool State() const { return m_State; }
 
+    // The image pair of a switch above it is that switch's part: only the switch says "toggle".
+    const char* DumpKind() const override;
+    std::optional<bool> DumpOn() const override { return m_State; }
+
 private:
     bool m_State = false;
 };
@@ -38,7 +44,7 @@ private:
 using ToggleAction = std::function<void(bool)>;
 
 // An on/off switch over an extended button: its title, its image pair, its callback.
-class ToggleButton2 : public vx::ComponentT<ToggleButton2>
+class ToggleButton2 : public vx::ComponentT<ToggleButton2>, public vx::IDumpDescribed
 {
 public:
     friend void RemapFields(ToggleButton2&, const vx::ReferenceMap&);
@@ -58,6 +64,10 @@ public:
 
     bool IsOn() const { return m_isOn; }
     ExtendedButton* button() const { return m_Button.Get(); }
+
+    const char* DumpKind() const override { return "toggle"; }
+    std::optional<bool> DumpOn() const override { return m_isOn; }
+    bool DumpInteractable() const override { return m_Button.Get() && m_Button.Get()->IsInteractable(); }
     vx::Text* title() const { return m_Title.Get(); }
     ImageToggle* toggleImage() const { return m_ToggleImage.Get(); }
 
@@ -71,7 +81,7 @@ private:
 };
 
 // The older switch: a plain button, and the image pair slides between two marks.
-class ToggleButton : public vx::ComponentT<ToggleButton>
+class ToggleButton : public vx::ComponentT<ToggleButton>, public vx::IDumpDescribed
 {
 public:
     static constexpr float k_SlideDuration = 0.25f;
@@ -94,6 +104,10 @@ public:
 
     bool IsOn() const { return m_isOn; }
     vx::Button* button() const { return m_Button.Get(); }
+
+    const char* DumpKind() const override { return "toggle"; }
+    std::optional<bool> DumpOn() const override { return m_isOn; }
+    bool DumpInteractable() const override { return m_Button.Get() && m_Button.Get()->IsInteractable(); }
     ImageToggle* toggleImage() const { return m_ToggleImage.Get(); }
 
 private:

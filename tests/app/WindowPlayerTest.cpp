@@ -1,8 +1,7 @@
-// The window player's answers to the new-figure offer, and the pauses it makes for Esc and for
-// a window that is away, driven through the same input path a mouse uses.
+// The pauses the window player makes for Esc and for a window that is away, driven through the
+// same input path a mouse uses.
 #include "tests/game/flow/FlowFixture.h"
 
-#include "app/lib/ScreenStandIns.h"
 #include "app/lib/WindowPlayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/OverlayList.h"
@@ -12,17 +11,11 @@
 using namespace VoxloopTest;
 using namespace TavroGamesSDKSlim;
 using Voxloop::WindowPlayer;
-namespace Stand = Voxloop::ScreenStandIns;
 
 namespace
 {
 constexpr float k_Width = 540.0f;
 constexpr float k_Height = 960.0f;
-
-glm::vec2 Centre(const vx::RectF& i_Rect)
-{
-    return {i_Rect.x + i_Rect.width * 0.5f, i_Rect.y + i_Rect.height * 0.5f};
-}
 
 class WindowPlayerTest : public FlowFixture
 {
@@ -43,8 +36,8 @@ protected:
     {
         Menus()->OpenMenuScreen(MenuManager::k_ScreenNewItemUnlocked);
         GM()->PauseGame();
-        Step(1);
-        ASSERT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
+        StepScreenFade();
+        ASSERT_TRUE(Menus()->IsScreenOpened(MenuManager::k_ScreenNewItemUnlocked));
     }
     // A click at window pixels (top left), pressed and released in separate frames.
     void Click(glm::vec2 i_At)
@@ -69,34 +62,6 @@ protected:
 };
 } // namespace
 
-TEST_F(WindowPlayerTest, TheOfferIsShownAndOnlyItsNoThanksButtonOrKeyDeclinesIt)
-{
-    const WindowPlayer::OfferLayout layout = WindowPlayer::LayOutOffer(k_Width, k_Height);
-    EXPECT_FALSE(OverlayShows("不用了"));
-    OpenOffer();
-    EXPECT_TRUE(OverlayShows("不用了")) << "the paused game shows why it stands still";
-    EXPECT_TRUE(OverlayShows("暂无视频")) << "the video choice says it cannot be had";
-
-    Click({k_Width * 0.5f, k_Height * 0.05f});
-    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "a click beside the panel answers nothing";
-    Click(Centre(layout.video));
-    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "no video: the claim does nothing";
-    EXPECT_EQ(GM()->GameState, eGameState::Paused);
-
-    Click(Centre(layout.noThanks));
-    StepScreenFade();
-    EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
-    EXPECT_EQ(GM()->GameState, eGameState::Playing);
-
-    OpenOffer();
-    m_Player->HandleKey('1');
-    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem) << "upgrade keys do not answer the offer";
-    m_Player->HandleKey('\r');
-    StepScreenFade();
-    EXPECT_NE(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
-    EXPECT_EQ(GM()->GameState, eGameState::Playing);
-}
-
 TEST_F(WindowPlayerTest, AWindowAwayPausesAndItsReturnResumesButNeverLiftsAnotherPause)
 {
     m_Player->SetWindowActive(false);
@@ -109,7 +74,6 @@ TEST_F(WindowPlayerTest, AWindowAwayPausesAndItsReturnResumesButNeverLiftsAnothe
     m_Player->SetWindowActive(false);
     m_Player->SetWindowActive(true);
     EXPECT_EQ(GM()->GameState, eGameState::Paused) << "the offer still holds the game";
-    EXPECT_EQ(Stand::WaitingOn(), Stand::eWaitingOn::NewItem);
 }
 
 TEST_F(WindowPlayerTest, EscPausesAnyKeyOrClickResumesAndASecondEscQuits)

@@ -347,7 +347,11 @@ void GlOverlayPass::Draw(const OverlayList& i_List, const RenderResources* i_Res
         }
         if (cmd.kind == eOverlayKind::Image)
         {
+            const std::uint64_t uploads = io_Cache.TextureUploads();
             const unsigned tex = i_Resources ? io_Cache.Texture(*i_Resources, cmd.texture) : 0;
+            // An upload binds the new texture: what is batched so far must still draw with its own.
+            if (io_Cache.TextureUploads() != uploads)
+                glBindTexture(GL_TEXTURE_2D, m_BoundTexture);
             if (!tex)
                 continue; // a missing image shows nothing rather than a white box
             BindTexture(tex, io_Stats);

@@ -1,4 +1,5 @@
-// Layout: anchors, pivots, stretching, scale about the pivot, the scaler's match and resizes.
+// Layout: anchors, pivots, stretching, scale about the pivot, the scaler's match and resizes,
+// hidden subtrees shown again.
 #include "tests/platform/ui/CanvasTestSupport.h"
 
 namespace
@@ -96,6 +97,24 @@ TEST_F(CanvasLayoutTest, TheScalerMatchesWidthOrHeightAndResizesReLayout)
         ExpectRect(window, {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)},
                    what + " in pixels");
     }
+}
+
+TEST_F(CanvasLayoutTest, AHiddenSubtreeIsLaidOutForTheWindowItIsShownIn)
+{
+    GameObject* screen = AddRect("Screen", Root(), {0, 0}, {0, 0});
+    screen->GetComponent<RectTransform>()->SetAnchorMax({1, 1});
+    GameObject* button = AddRect("Button", screen, {0, 0}, {0, 0});
+    RectTransform* r = button->GetComponent<RectTransform>();
+    r->SetAnchorMin({1, 1});
+    r->SetAnchorMax({1, 1}); // pinned to the top-right corner
+    screen->SetActive(false);
+    m_World.screen().width = 1080; // the window changes while the screen is closed
+    m_World.screen().height = 1080;
+    m_World.Frame(k_Dt);
+    screen->SetActive(true);
+    m_World.Frame(k_Dt);
+    const glm::vec2 canvas = m_Canvas->CanvasSize({1080, 1080});
+    ExpectRect(r->CanvasRect(), {canvas.x, canvas.y, 0, 0}, "the corner of the new window");
 }
 
 } // namespace

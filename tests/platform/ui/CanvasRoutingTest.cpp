@@ -55,6 +55,24 @@ TEST_F(CanvasRoutingTest, TheTopMostHandlerTakesThePress)
     EXPECT_EQ(back->events, (Events{"down", "up", "click"}));
 }
 
+TEST_F(CanvasRoutingTest, ASortOrderSetAfterTheCanvasJoinedCountsAtOnce)
+{
+    PointerProbe* below = AddProbe("Below", Root(), {0, 0}, {400, 400});
+    GameObject* o = m_World.CreateObject("Late");
+    o->AddComponent<RectTransform>();
+    Canvas* late = o->AddComponent<Canvas>(); // joins at order 0, after the fixture's: on top
+    PointerProbe* above = AddProbe("Above", o, {0, 0}, {400, 400});
+
+    late->SetSortOrder(-1);
+    Tap({100, 100});
+    EXPECT_EQ(below->events, (Events{"down", "up", "click"})) << "lowered under the fixture's canvas";
+    EXPECT_TRUE(above->events.empty());
+    late->SetSortOrder(1);
+    Tap({100, 100});
+    EXPECT_EQ(above->events, (Events{"down", "up", "click"})) << "raised over it again";
+    EXPECT_EQ(below->events.size(), 3u);
+}
+
 TEST_F(CanvasRoutingTest, GroupsHideOrSwallowAndThePlayAreaHearsOnlyWhatNoElementTook)
 {
     PointerProbe* under = AddProbe("Under", Root(), {0, 0}, {400, 400});

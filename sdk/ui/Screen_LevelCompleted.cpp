@@ -1,0 +1,107 @@
+#include "sdk/ui/Screen_LevelCompleted.h"
+
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/GameManagerBase.h"
+#include "sdk/core/StorageManager.h"
+#include "sdk/ui/ExtendedButton_RV.h"
+#include "sdk/ui/HudPieces.h"
+#include "sdk/ui/PlayScreenParts.h"
+
+#include <string>
+
+namespace TavroGamesSDKSlim
+{
+
+void Screen_LevelCompleted::SetRefs()
+{
+    MenuScreenBase::SetRefs();
+    const vx::GameObject& root = *gameObject();
+    m_LevelNumber = FindPart<vx::Text>(root, k_LevelNumberName);
+    m_ClaimRV = FindPart<ExtendedButton_RV>(root, k_ClaimRVName);
+    m_ClaimAmount = FindPart<vx::Text>(root, k_ClaimAmountName);
+    m_NoThanks = FindPart<ExtendedButton_FadeAnim>(root, k_NoThanksName);
+    if (m_Confetti.empty())
+    {
+        std::vector<ConfettiBurst*> bursts;
+        root.GetComponentsInChildren<ConfettiBurst>(bursts, true);
+        for (ConfettiBurst* burst : bursts)
+            m_Confetti.emplace_back(burst);
+    }
+}
+
+void Screen_LevelCompleted::OnEnable()
+{
+    MenuScreenBase::OnEnable();
+    Screen_LevelCompleted* self = this;
+    if (ExtendedButton_FadeAnim* noThanks = m_NoThanks.Get())
+        noThanks->Setup(NoThanksFade(), [self] { self->OnNoThanksButtonClick(); });
+    m_MoneyToReceive = 90;
+    if (ExtendedButton_RV* claim = m_ClaimRV.Get())
+        claim->Setup([self](eRewardVideoCallResult i_Result) { self->onRVButtonCallback(i_Result); },
+                     [self] { self->onRVClaimSuccess(); }, [self] { self->onRVClaimFailed(); },
+                     k_PlacementName);
+    if (vx::Text* amount = m_ClaimAmount.Get())
+        amount->SetText(std::to_string(m_MoneyToReceive * k_MoneyMultiplier));
+    // Opened before the level number goes up: the caption is the level just completed.
+    ShowLevelCaption(m_LevelNumber.Get());
+    PlayConfetti();
+}
+
+void Screen_LevelCompleted::PlayConfetti()
+{
+    for (const auto& confetti : m_Confetti)
+        if (ConfettiBurst* burst = confetti.Get())
+            burst->Play();
+}
+
+void Screen_LevelCompleted::onRVButtonCallback(eRewardVideoCallResult i_Result)
+{
+    if (i_Result == eRewardVideoCallResult::Success)
+        SetButtonsInteractivityOff(true);
+}
+
+void Screen_LevelCompleted::onRVClaimSuccess()
+{
+    ResetButtonsState();
+    PlayConfetti();
+    SendCoins(m_MoneyToReceive * k_MoneyMultiplier);
+}
+
+void Screen_LevelCompleted::onRVClaimFailed()
+{
+    SetButtonsInteractivityOn();
+}
+
+void Screen_LevelCompleted::OnNoThanksButtonClick()
+{
+    ResetButtonsState();
+    SendCoins(m_MoneyToReceive);
+}
+
+void Screen_LevelCompleted::SendCoins(int i_Amount)
+{
+    StorageManager* storage = StorageManager::Instance();
+    storage->SetCoinsAmount(storage->CoinsAmount() + i_Amount);
+    Screen_LevelCompleted* self = this;
+    vx::Tweens::DelayedCall(
+        HUDCoinCounter::k_CountSeconds, [self] { self->onClaimFinished(); }, true)
+        .SetTarget(this);
+}
+
+void Screen_LevelCompleted::onClaimFinished()
+{
+    Screen_LevelCompleted* self = this;
+    vx::Tweens::DelayedCall(
+        0.5f, [self] { self->Close(); }, true)
+        .SetTarget(this);
+}
+
+void Screen_LevelCompleted::OnScreenCloseEnd()
+{
+    MenuScreenBase::OnScreenCloseEnd();
+    GameManagerBase::BaseInstance()->ResetGame();
+}
+
+} // namespace TavroGamesSDKSlim
