@@ -1,5 +1,5 @@
 // The player's vibration switch survives a relaunch, checked from outside: a replayed press on
-// the welcome screen's vibration button, then a second run over the same data folder whose UI
+// the settings screen's vibration switch, then a second run over the same data folder whose UI
 // dump shows the switch off.
 #include "RunProcess.h"
 
@@ -24,14 +24,13 @@ nlohmann::json ReadJson(const std::string& i_Path)
     return nlohmann::json::parse(s.str());
 }
 
-// The dumped element whose path ends in "/VibrationButton" (or is it).
-std::optional<nlohmann::json> VibrationButton(const nlohmann::json& i_Dump)
+// The dumped element whose path ends in "/<i_Name>" (or is it).
+std::optional<nlohmann::json> Element(const nlohmann::json& i_Dump, const std::string& i_Name)
 {
-    const std::string name = "VibrationButton";
     for (const auto& e : i_Dump.at("elements"))
     {
         const std::string path = e.at("path").get<std::string>();
-        if (path == name || (path.size() > name.size() && path.ends_with("/" + name)))
+        if (path == i_Name || (path.size() > i_Name.size() && path.ends_with("/" + i_Name)))
             return e;
     }
     return std::nullopt;
@@ -46,34 +45,49 @@ nlohmann::json Dump(const std::string& i_Data, const std::string& i_Out, const c
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return ReadJson(i_Out);
 }
+
+// A click (down, then up a tenth of a second later) at the centre of a dumped element.
+std::string Click(const nlohmann::json& i_Element, double i_At)
+{
+    const auto& r = i_Element.at("rect");
+    const double x = r[0].get<double>() + r[2].get<double>() / 2,
+                 y = r[1].get<double>() + r[3].get<double>() / 2;
+    return nlohmann::json{{"t", i_At}, {"type", "down"}, {"x", x}, {"y", y}}.dump() + "\n" +
+           nlohmann::json{{"t", i_At + 0.1}, {"type", "up"}, {"x", x}, {"y", y}}.dump() + "\n";
+}
 } // namespace
 
-TEST(SwitchPersistence, AVibrationButtonPressedInOneRunIsOffInTheNext)
+// The welcome screen's settings button, then the settings screen's vibration switch: pressed in
+// one run through --input, shown off in the next run's dump over the same data folder.
+TEST(SwitchPersistence, AVibrationSwitchPressedInOneRunIsOffInTheNext)
 {
     ScratchDir scratch("vibration-persists");
     const std::string data = scratch.Path() + "/data";
     fs::create_directories(data);
 
-    const nlohmann::json before = Dump(data, scratch.Path() + "/before.json", "1");
-    const std::optional<nlohmann::json> button = VibrationButton(before);
-    if (!button)
-        GTEST_SKIP() << "the welcome screen shows no vibration button (UseScreenSettings, or no layout yet)";
-    ASSERT_EQ(button->at("kind"), "toggle");
-    ASSERT_EQ(button->at("on"), true) << "a fresh install has haptics on";
-    ASSERT_TRUE(button->at("interactable").get<bool>());
+    const nlohmann::json welcome = Dump(data, scratch.Path() + "/welcome.json", "1");
+    const std::optional<nlohmann::json> settings = Element(welcome, "SettingsButton");
+    ASSERT_TRUE(settings) << "the shipped welcome screen shows the settings button";
+    ASSERT_TRUE(settings->at("interactable").get<bool>());
 
-    const auto& r = button->at("rect");
-    const double x = r[0].get<double>() + r[2].get<double>() / 2,
-                 y = r[1].get<double>() + r[3].get<double>() / 2;
-    const std::string input = scratch.Path() + "/press.jsonl";
-    std::ofstream(input) << nlohmann::json{{"t", 1.0}, {"type", "down"}, {"x", x}, {"y", y}}.dump() << "\n"
-                         << nlohmann::json{{"t", 1.1}, {"type", "up"}, {"x", x}, {"y", y}}.dump() << "\n";
-    const nlohmann::json pressed = Dump(data, scratch.Path() + "/pressed.json", "1.5", {"--input", input});
-    ASSERT_TRUE(VibrationButton(pressed));
-    EXPECT_EQ(VibrationButton(pressed)->at("on"), false) << "the press switched it off in that run";
-    EXPECT_EQ(pressed.at("open_screens"), before.at("open_screens")) << "the press started nothing";
+    const std::string openSettings = scratch.Path() + "/open-settings.jsonl";
+    std::ofstream(openSettings) << Click(*settings, 1.0);
+    const nlohmann::json opened =
+        Dump(data, scratch.Path() + "/opened.json", "1.6", {"--input", openSettings});
+    const std::optional<nlohmann::json> toggle = Element(opened, "Vibration Toggle");
+    ASSERT_TRUE(toggle) << "the settings screen is open with its vibration switch";
+    ASSERT_EQ(toggle->at("kind"), "toggle");
+    ASSERT_EQ(toggle->at("on"), true) << "a fresh install has haptics on";
 
-    const nlohmann::json relaunched = Dump(data, scratch.Path() + "/relaunched.json", "1");
-    ASSERT_TRUE(VibrationButton(relaunched));
-    EXPECT_EQ(VibrationButton(relaunched)->at("on"), false) << "stored across the relaunch";
+    const std::string press = scratch.Path() + "/press.jsonl";
+    std::ofstream(press) << Click(*settings, 1.0) << Click(*toggle, 2.0);
+    const nlohmann::json pressed = Dump(data, scratch.Path() + "/pressed.json", "2.5", {"--input", press});
+    ASSERT_TRUE(Element(pressed, "Vibration Toggle"));
+    EXPECT_EQ(Element(pressed, "Vibration Toggle")->at("on"), false)
+        << "the press switched it off in that run";
+
+    const nlohmann::json relaunched =
+        Dump(data, scratch.Path() + "/relaunched.json", "1.6", {"--input", openSettings});
+    ASSERT_TRUE(Element(relaunched, "Vibration Toggle"));
+    EXPECT_EQ(Element(relaunched, "Vibration Toggle")->at("on"), false) << "stored across the relaunch";
 }
