@@ -186,6 +186,8 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
     // The store says in one line itself when its file was damaged and moved aside, or could not
     // be had at all (the run then keeps progress in memory): nothing to add here.
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
+    // The writes of a frame are committed together after it (see the frame loop).
+    prefs->Store().SetBatching(true);
     io_World.SetService(std::move(prefs));
     return true;
 }
@@ -478,6 +480,7 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
             io_Recorder.Hold(e.type, e.pixels);
         }
         world.Frame(delta);
+        vx::PrefsService::Current().CommitBatch();
         const double now = world.time().unscaledTime;
         io_Recorder.Stamp(now);
         while (nextSim < simulate.size() && simulate[nextSim].second <= now + 1e-9)

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -209,6 +210,12 @@ void PrefsStore::CloseConnection()
 
 void PrefsStore::Close()
 {
+    if (m_InBatch)
+        CommitBatch();
+    m_Batching = false;
+    m_InBatch = false;
+    m_BatchKeys.clear();
+    m_RetryKeys.clear();
     CloseConnection();
     m_Path.clear();
 }
@@ -512,6 +519,8 @@ bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, d
         if (same)
             return true;
     }
+    if (m_Batching && !m_InBatch && !BeginBatch())
+        return false;
     BindKey(st, i_Key);
     if (i_Kind == k_KindInt)
         sqlite3_bind_int64(st, 2, i_Int);
@@ -521,6 +530,8 @@ bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, d
         sqlite3_bind_text(st, 2, i_Text.data(), static_cast<int>(i_Text.size()), SQLITE_STATIC);
     if (!Step(st, "write"))
         return false;
+    if (m_InBatch && std::find(m_BatchKeys.begin(), m_BatchKeys.end(), i_Key) == m_BatchKeys.end())
+        m_BatchKeys.emplace_back(i_Key);
     auto it = m_Impl->cache.find(i_Key);
     if (it == m_Impl->cache.end())
         it = m_Impl->cache.emplace(std::string(i_Key), CachedValue{}).first;
@@ -569,6 +580,79 @@ bool PrefsStore::DeleteAll()
         return false;
     m_Impl->cache.clear();
     return true;
+}
+
+// ---- batches -----------------------------------------------------------------------------
+
+void PrefsStore::SetBatching(bool i_On)
+{
+    if (!i_On && m_InBatch)
+        CommitBatch();
+    m_Batching = i_On;
+}
+
+bool PrefsStore::BeginBatch()
+{
+    if (!m_Impl->db)
+        return false;
+    if (sqlite3_exec(m_Impl->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        ReportWriteError("begin");
+        return false;
+    }
+    m_InBatch = true;
+    m_BatchKeys.clear();
+    // What a failed commit rolled back goes in again first, with the values held now.
+    std::vector<std::string> retry;
+    retry.swap(m_RetryKeys);
+    for (const std::string& key : retry)
+    {
+        const CachedValue* v = m_Impl->Find(key);
+        if (!v)
+            continue;
+        sqlite3_stmt* st = m_Impl->upsert;
+        BindKey(st, key);
+        if (v->kind == k_KindInt)
+            sqlite3_bind_int64(st, 2, v->integer);
+        else if (v->kind == k_KindFloat)
+            sqlite3_bind_double(st, 2, v->real);
+        else if (v->kind == k_KindText)
+            sqlite3_bind_text(st, 2, v->text.data(), static_cast<int>(v->text.size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_null(st, 2);
+        Step(st, "write");
+        m_BatchKeys.push_back(key);
+    }
+    return true;
+}
+
+bool PrefsStore::CommitBatch()
+{
+    if (!m_InBatch)
+        return true;
+    m_InBatch = false;
+    if (sqlite3_exec(m_Impl->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+    {
+        m_BatchKeys.clear();
+        return true;
+    }
+    ReportWriteError("commit");
+    sqlite3_exec(m_Impl->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The memory copy keeps the values; they are written again with the next batch.
+    for (std::string& key : m_BatchKeys)
+        m_RetryKeys.push_back(std::move(key));
+    m_BatchKeys.clear();
+    return false;
+}
+
+void PrefsStore::ReportWriteError(const char* i_What)
+{
+    m_LastError = std::string(i_What) + " failed in \"" + m_Path + "\": " + sqlite3_errmsg(m_Impl->db);
+    if (!m_WriteErrorReported)
+    {
+        m_WriteErrorReported = true;
+        std::fprintf(stderr, "preference store: %s\n", m_LastError.c_str());
+    }
 }
 
 } // namespace vx

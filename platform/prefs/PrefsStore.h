@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx
 {
@@ -55,13 +56,24 @@ public:
     std::string GetString(std::string_view i_Key, std::string_view i_Default = {}) const;
     bool HasKey(std::string_view i_Key) const;
 
-    // Each returns once the change is committed; writing the value already stored writes
-    // nothing. False when the store refused the write (reported once on stderr).
+    // Each returns once the change is committed (with batching on: once it is in the open
+    // batch, which CommitBatch commits); writing the value already stored writes nothing.
+    // False when the store refused the write (reported once on stderr).
     bool SetInt(std::string_view i_Key, int i_Value);
     bool SetFloat(std::string_view i_Key, float i_Value);
     bool SetString(std::string_view i_Key, std::string_view i_Value);
     bool DeleteKey(std::string_view i_Key);
     bool DeleteAll();
+
+    // Batching: while on, writes gather in one transaction until CommitBatch, so the writes of
+    // a frame cost one commit (the app commits after every frame). Off by default: each write
+    // commits on its own. Turning it off, and Close, commit what is pending. A batch whose
+    // commit fails is rolled back, reported once, and its keys are written again (with the
+    // values then in memory) into the next batch, so nothing the game holds is dropped.
+    void SetBatching(bool i_On);
+    bool IsBatching() const { return m_Batching; }
+    bool CommitBatch();
+    bool HasPendingBatch() const { return m_InBatch; }
 
     // Writes that changed the store, and background checkpoints run so far.
     std::uint64_t CommitCount() const { return m_Commits; }
@@ -85,6 +97,8 @@ private:
     bool PrepareStatements();
     void CloseConnection();
     bool Step(void* io_Statement, const char* i_What);
+    bool BeginBatch();
+    void ReportWriteError(const char* i_What);
     bool Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, double i_Real,
                std::string_view i_Text);
 
@@ -96,6 +110,10 @@ private:
     PrefsStoreSettings m_Settings;
     std::uint64_t m_Commits = 0;
     bool m_WriteErrorReported = false;
+    bool m_Batching = false;
+    bool m_InBatch = false;
+    std::vector<std::string> m_BatchKeys; // written in the open batch, for a retry
+    std::vector<std::string> m_RetryKeys; // of a batch whose commit failed
 };
 
 } // namespace vx

@@ -151,6 +151,57 @@ TEST_F(PrefsStoreTest, ACommittedWriteIsVisibleToAnotherConnectionAtOnce)
     sqlite3_close(db);
 }
 
+namespace
+{
+// What another connection reads under a key: the committed state of the file (-1: no row).
+int CommittedInt(const std::string& i_Path, const char* i_Key)
+{
+    sqlite3* db = nullptr;
+    int out = -1;
+    if (sqlite3_open_v2(i_Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK)
+        {
+            sqlite3_bind_text(st, 1, i_Key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+} // namespace
+
+// The writes of a frame: read back at once from memory, committed together by CommitBatch, and
+// by Close when a batch is still open.
+TEST_F(PrefsStoreTest, BatchedWritesAreReadAtOnceAndCommittedTogether)
+{
+    OpenStore();
+    m_Store.SetInt("Coin", 1);
+    m_Store.SetBatching(true);
+    const std::uint64_t before = m_Store.CommitCount();
+    for (int coins = 2; coins <= 50; ++coins)
+        ASSERT_TRUE(m_Store.SetInt("Coin", coins));
+    m_Store.SetInt("Level", 3);
+    EXPECT_EQ(m_Store.GetInt("Coin"), 50) << "reads see the batch";
+    EXPECT_TRUE(m_Store.HasPendingBatch());
+    EXPECT_EQ(CommittedInt(DbPath(), "Coin"), 1) << "nothing of the batch is in the file yet";
+
+    ASSERT_TRUE(m_Store.CommitBatch());
+    EXPECT_FALSE(m_Store.HasPendingBatch());
+    EXPECT_EQ(CommittedInt(DbPath(), "Coin"), 50);
+    EXPECT_EQ(CommittedInt(DbPath(), "Level"), 3);
+    EXPECT_GT(m_Store.CommitCount(), before);
+
+    m_Store.SetInt("Coin", 60);
+    m_Store.Close(); // an open batch is not lost with the store
+    OpenStore();
+    EXPECT_EQ(m_Store.GetInt("Coin"), 60);
+    EXPECT_FALSE(m_Store.IsBatching()) << "a reopened store writes through again";
+}
+
 TEST_F(PrefsStoreTest, BackgroundCheckpointsLetTheLogStartOver)
 {
     PrefsStoreSettings settings;
