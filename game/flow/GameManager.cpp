@@ -54,7 +54,7 @@ void GameManager::LevelCompleted()
     // Opened before the increment, so the screen shows the level just completed.
     MenuManager::Instance()->OpenMenuScreen(MenuManager::k_ScreenLevelCompleted);
     StorageManager* storage = StorageManager::Instance();
-    storage->SetCurrentLevel(storage->CurrentLevel() + 1);
+    storage->SetCurrentLevel(StorageManager::SaturatingAdd(storage->CurrentLevel(), 1));
 }
 
 void GameManager::LevelFailed()

@@ -242,7 +242,7 @@ void GameManagerBase::SimulatePrevLevel()
 {
     AdsManager::Instance()->SetShortcutKeyPress();
     StorageManager* storage = StorageManager::Instance();
-    const int prev = storage->CurrentLevel() - 1;
+    const int prev = StorageManager::SaturatingAdd(storage->CurrentLevel(), -1);
     storage->SetCurrentLevel(prev < storage->DefaultStartlevel ? storage->DefaultStartlevel : prev);
     ResetGame();
 }
@@ -251,7 +251,7 @@ void GameManagerBase::SimulateNextLevel()
 {
     AdsManager::Instance()->SetShortcutKeyPress();
     StorageManager* storage = StorageManager::Instance();
-    storage->SetCurrentLevel(storage->CurrentLevel() + 1);
+    storage->SetCurrentLevel(StorageManager::SaturatingAdd(storage->CurrentLevel(), 1));
     ResetGame();
 }
 

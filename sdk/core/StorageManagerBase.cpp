@@ -48,7 +48,7 @@ void SetFlag(const char* i_Key, bool i_Value)
 void StorageManagerBase::OnAwakeEvent()
 {
     Singleton<StorageManager>::OnAwakeEvent();
-    SetGameLaunchCount(GameLaunchCount() + 1);
+    SetGameLaunchCount(SaturatingAdd(GameLaunchCount(), 1));
     if (InstallationID().empty())
         SetInstallationID(NewInstallationID());
 }
@@ -65,6 +65,11 @@ void StorageManagerBase::Update()
         m_Timer = 0.0f;
         --InterstitialCoolDownCounter;
     }
+}
+
+int StorageManagerBase::SaturatingAdd(int i_Value, int i_Delta)
+{
+    return Clamped(std::int64_t{i_Value} + i_Delta);
 }
 
 std::string StorageManagerBase::NewInstallationID()

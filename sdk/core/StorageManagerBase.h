@@ -119,6 +119,9 @@ public:
 
     // The identifier's text form: 32 lower-case hex digits grouped 8-4-4-4-12 (36 characters).
     static std::string NewInstallationID();
+    // i_Value + i_Delta held to the int range: stored counters come from outside and may sit
+    // at a limit already.
+    static int SaturatingAdd(int i_Value, int i_Delta);
 
 protected:
     int m_CurrentLevel = 0;

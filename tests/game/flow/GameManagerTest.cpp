@@ -5,6 +5,7 @@
 #include "sdk/core/TweenIds.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 
+#include <limits>
 #include <vector>
 
 using namespace TavroGamesSDKSlim;
@@ -60,6 +61,22 @@ TEST_F(GameManagerTest, PrevLevelAtLevelOneStaysAndRelaunchResumesAtHighScore)
     EXPECT_EQ(Storage()->CurrentLevel(), 2);
     Launch();
     EXPECT_EQ(Storage()->CurrentLevel(), 3) << "play resumes at the highest level reached";
+}
+
+// A stored level at the int limit (edited or damaged data) neither wraps nor overflows when the
+// level completes or the developer steps go on from it.
+TEST_F(GameManagerTest, ALevelAtTheIntLimitStaysThere)
+{
+    Launch();
+    const int top = std::numeric_limits<int>::max();
+    Storage()->SetCurrentLevel(top);
+    GM()->StartGame();
+    GM()->LevelCompleted();
+    EXPECT_EQ(Storage()->CurrentLevel(), top);
+    GM()->SimulateNextLevel();
+    EXPECT_EQ(Storage()->CurrentLevel(), top);
+    GM()->SimulatePrevLevel();
+    EXPECT_EQ(Storage()->CurrentLevel(), top - 1);
 }
 
 TEST_F(GameManagerTest, ReviveThenFailureGoesToNoContinue)

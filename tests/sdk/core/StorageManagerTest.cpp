@@ -106,6 +106,12 @@ TEST_F(StorageTest, AStoredInstallationIdIsKeptAndADuplicateStorageDoesNotCountA
     EXPECT_EQ(s.GameLaunchCount(), 8);
 }
 
+TEST_F(StorageTest, ALaunchCountStoredAtTheIntLimitStaysThere)
+{
+    Store().SetInt(Keys::k_GameLaunchCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(Storage().GameLaunchCount(), std::numeric_limits<int>::max());
+}
+
 // ---- level and session counters ------------------------------------------------------------
 
 TEST_F(StorageTest, CurrentLevelSetterRules)
