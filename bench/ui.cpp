@@ -133,6 +133,28 @@ Hud BuildHud(World& io_World)
     return hud;
 }
 
+// Runs a frame step (layout + overlay build) through a warm-up, in which the overlay, the text
+// and the fit caches reach their size, then times it and reports the allocations per frame.
+template <class F>
+void MeasureOverlayFrames(benchmark::State& io_State, F& i_Step, const OverlayList& i_Overlay, int i_Elements)
+{
+    for (int i = 0; i < 20; ++i)
+        i_Step();
+    long news = 0, frames = 0;
+    for (auto _ : io_State)
+    {
+        const long before = bench::NewCount();
+        i_Step();
+        benchmark::DoNotOptimize(i_Overlay.Commands().data());
+        news += bench::NewCount() - before;
+        ++frames;
+    }
+    io_State.counters["elements"] = i_Elements;
+    io_State.counters["commands"] = static_cast<double>(i_Overlay.Commands().size());
+    io_State.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
+}
+
 void BM_HudLayoutAndOverlay(benchmark::State& io_State)
 {
     World world;
@@ -153,21 +175,7 @@ void BM_HudLayoutAndOverlay(benchmark::State& io_State)
         overlay.Clear();
         canvas.BuildOverlay(overlay, &metrics);
     };
-    for (int i = 0; i < 20; ++i) // warm-up: the overlay, the text and the fit caches reach their size
-        step();
-    long news = 0, frames = 0;
-    for (auto _ : io_State)
-    {
-        const long before = bench::NewCount();
-        step();
-        benchmark::DoNotOptimize(overlay.Commands().data());
-        news += bench::NewCount() - before;
-        ++frames;
-    }
-    io_State.counters["elements"] = hud.elements;
-    io_State.counters["commands"] = static_cast<double>(overlay.Commands().size());
-    io_State.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
+    MeasureOverlayFrames(io_State, step, overlay, hud.elements);
 }
 BENCHMARK(BM_HudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
 
@@ -223,21 +231,7 @@ void BM_GameplayHudLayoutAndOverlay(benchmark::State& io_State)
             overlay.Clear();
             canvas.BuildOverlay(overlay, &metrics);
         };
-        for (int i = 0; i < 20; ++i)
-            step();
-        long news = 0, frames = 0;
-        for (auto _ : io_State)
-        {
-            const long before = bench::NewCount();
-            step();
-            benchmark::DoNotOptimize(overlay.Commands().data());
-            news += bench::NewCount() - before;
-            ++frames;
-        }
-        io_State.counters["elements"] = elements;
-        io_State.counters["commands"] = static_cast<double>(overlay.Commands().size());
-        io_State.counters["allocs_per_frame"] =
-            frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
+        MeasureOverlayFrames(io_State, step, overlay, elements);
     }
     fs::remove_all(dir);
 }

@@ -89,6 +89,18 @@ enum eKind : int
     k_KindNull = 3, // a bound NaN, which SQLite keeps as NULL
 };
 
+void BindValue(sqlite3_stmt* i_Stmt, int i_Kind, std::int64_t i_Int, double i_Real, std::string_view i_Text)
+{
+    if (i_Kind == k_KindInt)
+        sqlite3_bind_int64(i_Stmt, 2, i_Int);
+    else if (i_Kind == k_KindFloat)
+        sqlite3_bind_double(i_Stmt, 2, i_Real);
+    else if (i_Kind == k_KindText)
+        sqlite3_bind_text(i_Stmt, 2, i_Text.data(), static_cast<int>(i_Text.size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_null(i_Stmt, 2);
+}
+
 } // namespace
 
 // What the file holds, kept in memory so reads never touch SQLite and a write of the value
@@ -490,13 +502,7 @@ bool PrefsStore::Step(void* io_Statement, const char* i_What)
             ++m_Commits;
         return true;
     }
-    m_LastError = std::string(i_What) + " failed in \"" + m_Path + "\": " + sqlite3_errmsg(m_Impl->db);
-    // Once per open store: a full disk would otherwise print on every coin.
-    if (!m_WriteErrorReported)
-    {
-        m_WriteErrorReported = true;
-        std::fprintf(stderr, "preference store: %s\n", m_LastError.c_str());
-    }
+    ReportWriteError(i_What);
     return false;
 }
 
@@ -522,12 +528,7 @@ bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, d
     if (m_Batching && !m_InBatch && !BeginBatch())
         return false;
     BindKey(st, i_Key);
-    if (i_Kind == k_KindInt)
-        sqlite3_bind_int64(st, 2, i_Int);
-    else if (i_Kind == k_KindFloat)
-        sqlite3_bind_double(st, 2, i_Real);
-    else
-        sqlite3_bind_text(st, 2, i_Text.data(), static_cast<int>(i_Text.size()), SQLITE_STATIC);
+    BindValue(st, kind, i_Int, i_Real, i_Text);
     if (!Step(st, "write"))
         return false;
     if (m_InBatch && std::find(m_BatchKeys.begin(), m_BatchKeys.end(), i_Key) == m_BatchKeys.end())
@@ -612,14 +613,7 @@ bool PrefsStore::BeginBatch()
             continue;
         sqlite3_stmt* st = m_Impl->upsert;
         BindKey(st, key);
-        if (v->kind == k_KindInt)
-            sqlite3_bind_int64(st, 2, v->integer);
-        else if (v->kind == k_KindFloat)
-            sqlite3_bind_double(st, 2, v->real);
-        else if (v->kind == k_KindText)
-            sqlite3_bind_text(st, 2, v->text.data(), static_cast<int>(v->text.size()), SQLITE_STATIC);
-        else
-            sqlite3_bind_null(st, 2);
+        BindValue(st, v->kind, v->integer, v->real, v->text);
         Step(st, "write");
         m_BatchKeys.push_back(key);
     }
@@ -647,6 +641,7 @@ bool PrefsStore::CommitBatch()
 
 void PrefsStore::ReportWriteError(const char* i_What)
 {
+    // Once per open store: a full disk would otherwise print on every coin.
     m_LastError = std::string(i_What) + " failed in \"" + m_Path + "\": " + sqlite3_errmsg(m_Impl->db);
     if (!m_WriteErrorReported)
     {
