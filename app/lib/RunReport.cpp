@@ -1,6 +1,7 @@
 #include "app/lib/RunReport.h"
 
 #include "game/economy/ConstructionTarget.h"
+#include "game/economy/LevelUpButton.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelConfig.h"
 #include "game/flow/LevelManager.h"
@@ -26,6 +27,7 @@ void RunReport::OnEnable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Add<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Add<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
+    LevelUpButton::OnUpgradeBought.Add<&RunReport::HandleUpgradeBought>(this);
 }
 
 void RunReport::OnDisable()
@@ -35,6 +37,7 @@ void RunReport::OnDisable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Remove<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
+    LevelUpButton::OnUpgradeBought.Remove<&RunReport::HandleUpgradeBought>(this);
 }
 
 void RunReport::HandleLevelStarted()
@@ -56,6 +59,25 @@ void RunReport::HandleVoxelInGrinder(VoxelDropper*)
 void RunReport::HandleReveal(ConstructionTarget*)
 {
     ++m_Reveals;
+}
+
+void RunReport::HandleUpgradeBought(eUpgradeKind i_Kind)
+{
+    switch (i_Kind)
+    {
+    case eUpgradeKind::Loops:
+        ++m_Upgrades["loop"];
+        break;
+    case eUpgradeKind::AddTurret:
+        ++m_Upgrades["turret"];
+        break;
+    case eUpgradeKind::Turrets:
+        ++m_Upgrades["turret_upgrade"];
+        break;
+    case eUpgradeKind::Income:
+        ++m_Upgrades["income"];
+        break;
+    }
 }
 
 void RunReport::HandleCoins(int i_Balance)

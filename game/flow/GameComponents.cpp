@@ -3,6 +3,7 @@
 #include "game/economy/Grinder.h"
 #include "game/economy/GrinderComponents.h"
 #include "game/economy/RevealComponents.h"
+#include "game/economy/UpgradeButtonComponents.h"
 #include "game/flow/Level.h"
 #include "game/track/EndSlide.h"
 #include "game/track/LoopPart.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents()
     RegisterTrackComponents();
     RegisterGrinderComponents();
     RegisterRevealComponents();
+    RegisterUpgradeButtonComponents();
     RegisterTurretComponents();
 }
 

@@ -42,6 +42,7 @@ Level::Level()
 void Level::OnEnable()
 {
     TavroGamesSDKSlim::MenuLevelLink::Current().Set(this);
+    UpgradeLevelLink::Set(this);
     SubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Add<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Add<&Level::HandleTargetDestroyed>(this);
@@ -61,6 +62,7 @@ void Level::OnDisable()
     if (vx::World* world = vx::World::CurrentOrNull())
         if (auto* link = world->FindService<TavroGamesSDKSlim::MenuLevelLink>())
             link->Clear(this);
+    UpgradeLevelLink::Clear(this);
     UnsubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Remove<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Remove<&Level::HandleTargetDestroyed>(this);

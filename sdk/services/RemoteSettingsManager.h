@@ -35,6 +35,8 @@ class RemoteSettingsManager : public Singleton<RemoteSettingsManager>
 {
 public:
     RemoteValue<int> MaxContinueAmount{"MaxContinueAmount", 1};
+    // The first level number an interstitial may be shown at.
+    RemoteValue<int> InterstitialMinLevel{"InterstitialMinLevel", 0};
 
     // Raised when remote values arrive.
     inline static vx::StaticEvent<> OnRemoteSettingsUpdated;
