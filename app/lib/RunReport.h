@@ -1,5 +1,6 @@
 // The per-level report of a run: one JSON object per completed level, one a line, with what a
-// designer tunes by (time, coins, voxels, reveals, upgrades bought, ads shown). Listens to the
+// designer tunes by (time, coins, voxels, reveals, upgrades bought, power-ups granted, ads
+// shown). Listens to the
 // game's events, so it sees exactly what a player's run does.
 // Depends on: platform/core (Component, StaticEvent); the game's events in the .cpp.
 #pragma once
@@ -27,7 +28,7 @@ public:
     const std::string& WriteError() const { return m_WriteError; }
     int CompletedLevels() const { return m_CompletedLevels; }
 
-    // What the autoplay watched, by format ("rewarded", "interstitial").
+    // One ad shown, by format ("rewarded", "interstitial", "banner").
     void CountAd(const std::string& i_Format) { ++m_Ads[i_Format]; }
 
     void OnEnable() override;
@@ -41,6 +42,10 @@ private:
     void HandleCoins(int i_Balance);
     // Every upgrade paid for on the upgrade buttons, by kind ("loop", "turret", ...).
     void HandleUpgradeBought(eUpgradeKind i_Kind);
+    void HandleRewardedOpen(const std::string& i_Placement);
+    void HandleRewardedClose(const std::string& i_Placement, bool i_IsRVSuccess);
+    void HandleInterstitialOpen(const std::string& i_Placement);
+    void HandleBannerShown(const std::string& i_Placement);
 
     std::FILE* m_Out = nullptr;
     std::string m_WriteError;
@@ -53,6 +58,7 @@ private:
     int m_LastBalance = 0;
     std::map<std::string, int> m_Upgrades;
     std::map<std::string, int> m_Ads;
+    std::map<std::string, int> m_PowerUps;
 };
 
 } // namespace Voxloop
