@@ -13,7 +13,7 @@ namespace Voxloop
 using TavroGamesSDKSlim::ExtendedButton;
 using TavroGamesSDKSlim::GameConfig;
 
-void FreeButton::Start()
+void FreeButton::FindFreeButtons()
 {
     if (!m_FreeButtons.empty())
         return;
@@ -52,6 +52,7 @@ void FreeButton::Activated()
     // instead of counting itself as the other badge and hiding.
     if (IsButtonActive)
         return;
+    FindFreeButtons();
     int showing = 0;
     for (const auto& handle : m_FreeButtons)
         if (const FreeButton* badge = handle.Get(); badge && badge != this && badge->IsButtonActive)
@@ -94,6 +95,7 @@ void FreeButton::Hide()
         button->SetInteractable(false);
     m_Shrink = vx::Tweens::Scale(transform(), 0.0f, k_HideSeconds).SetRealtime();
     IsButtonActive = false;
+    FindFreeButtons();
     for (const auto& handle : m_FreeButtons)
         if (FreeButton* badge = handle.Get())
             if (Voxloop::LevelUpButton* owner = badge->LevelUpButton.Get())

@@ -48,8 +48,6 @@ public:
     bool IsButtonActive = false;
     vx::Handle<Voxloop::LevelUpButton> LevelUpButton;
 
-    // Every badge below the upgrade buttons' common parent, unless the layout lists them.
-    void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -63,6 +61,9 @@ public:
     bool IsPulsing() const { return m_Pulse.IsActive(); }
 
 private:
+    // Every badge below the upgrade buttons' common parent, unless the layout lists them. Found
+    // at first use: a badge starts hidden, so it has no first frame before it is needed.
+    void FindFreeButtons();
     void StopAnimation();
     void StartAnimation();
 

@@ -186,12 +186,16 @@ void LevelUpButton::FreeButtonIsHided()
 
 vx::Task LevelUpButton::BadgeCheck(double i_Delay, bool i_Realtime)
 {
+    // An interstitial opening ends every check running then (a newer generation).
+    const unsigned generation = m_BadgeCheckGeneration;
     if (i_Delay > 0.0)
     {
         if (i_Realtime)
             co_await vx::Wait::RealSeconds(i_Delay);
         else
             co_await vx::Wait::Seconds(i_Delay);
+        if (generation != m_BadgeCheckGeneration)
+            co_return;
     }
     if (FreeButton* badge = WatchAdIcon.Get())
     {
@@ -201,6 +205,8 @@ vx::Task LevelUpButton::BadgeCheck(double i_Delay, bool i_Realtime)
     for (;;)
     {
         co_await vx::Wait::Seconds(k_CheckInterval);
+        if (generation != m_BadgeCheckGeneration)
+            co_return;
         // A badge promises a free upgrade, so it shows only while an interstitial can really
         // be shown, not merely be allowed.
         if (!IsInterstitialAllowed() || !AdsManager::Instance()->IsInterstitialLoaded())
@@ -217,8 +223,8 @@ void LevelUpButton::FreeUpgrade()
     if (IsInterstitialAllowed())
     {
         m_waitingForVideoEnd = true;
-        // A network that shows one raises the interstitial open from inside this call, so the
-        // open's stopping of this button's routines comes before the wait below starts.
+        // The open (from inside this call or later) stops only the badge checks, never the
+        // wait below: the close clears the flag and the upgrade is granted once.
         AdsManager::Instance()->ShowInterstitial(k_FreeUpgradePlacement);
         RaiseOnLevelUp();
     }
@@ -249,7 +255,9 @@ void LevelUpButton::HandleLevelStart()
 void LevelUpButton::HandleInterstitialStart(const std::string& i_Placement)
 {
     (void)i_Placement;
-    StopAllCoroutines();
+    // The badge checks stop; a free upgrade waiting for this interstitial's close does not,
+    // whether the network opens it inside the show call or a frame later from its queue.
+    ++m_BadgeCheckGeneration;
     EnableRewardedAdIconWhenItsReady(false);
 }
 

@@ -140,6 +140,7 @@ private:
     int m_ShownCost = -1;
     int m_ShownLevel = -1;
     int m_ShownGrey = -1;
+    unsigned m_BadgeCheckGeneration = 0;
 };
 
 } // namespace Voxloop
