@@ -234,6 +234,10 @@ TEST_F(ScreensScenarioTest, FromTheWelcomeScreenThroughLevelOneAndItsRewardToLev
     vx::GameObject* noThanks = Need(MenuManager::k_ScreenLevelCompleted, "No Thanks Button");
     EXPECT_FALSE(Pressable(noThanks)) << "no thanks fades in late";
     ASSERT_TRUE(WaitPressable(noThanks, 5.0));
+    // The grinder pays for the last voxels a few coins at a time and each payment restarts the
+    // count: the reward's count is watched from a counter that has caught up.
+    vx::GameObject* counter = Need(nullptr, "Coins");
+    ASSERT_TRUE(StepUntil([&] { return TextOf(counter) == std::to_string(Storage()->CoinsAmount()); }, 10.0));
     const int downs = m_Presses->downs;
     m_Presses->gains.clear();
     Press(noThanks);
@@ -242,7 +246,6 @@ TEST_F(ScreensScenarioTest, FromTheWelcomeScreenThroughLevelOneAndItsRewardToLev
     // gain of 90.
     ASSERT_FALSE(m_Presses->gains.empty());
     EXPECT_EQ(std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 90), 1) << "90 coins at once";
-    vx::GameObject* counter = Need(nullptr, "Coins");
     const std::string before = TextOf(counter);
     EXPECT_NE(before, std::to_string(Storage()->CoinsAmount())) << "the counter counts up to the new balance";
     EXPECT_TRUE(StepUntil([&] { return TextOf(counter) == std::to_string(Storage()->CoinsAmount()); }, 1.5))
