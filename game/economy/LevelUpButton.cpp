@@ -4,6 +4,7 @@
 #include "game/track/VoxelDropper.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/GameConfig.h"
@@ -100,6 +101,22 @@ void LevelUpButton::ShowCost(bool i_Maxed)
     if (!text || shown == m_ShownCost)
         return;
     m_ShownCost = shown;
+    if (vx::GameObject* coin = m_CostIcon.Get())
+    {
+        coin->SetActive(!i_Maxed);
+        // Without the coin the caption takes the whole row, centred under the icon.
+        if (auto* rect = text->gameObject()->GetComponent<vx::RectTransform>())
+        {
+            if (!m_PriceLayoutKept)
+            {
+                m_PricePosition = rect->anchoredPosition();
+                m_PriceSize = rect->sizeDelta();
+                m_PriceLayoutKept = true;
+            }
+            rect->SetAnchoredPosition(i_Maxed ? glm::vec2(0.0f, m_PricePosition.y) : m_PricePosition);
+            rect->SetSizeDelta(i_Maxed ? glm::vec2(0.0f, m_PriceSize.y) : m_PriceSize);
+        }
+    }
     if (i_Maxed)
     {
         text->SetText(k_MaxedText);

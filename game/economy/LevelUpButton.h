@@ -12,6 +12,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
+#include <glm/vec2.hpp>
+
 #include <string>
 
 namespace vx
@@ -103,6 +105,7 @@ protected:
         v("m_NormalButtonBase", m_NormalButtonBase);
         v("m_GrayButtonBase", m_GrayButtonBase);
         v("m_UpgradeableIcon", m_UpgradeableIcon);
+        v("m_CostIcon", m_CostIcon);
         v("m_ExtendedButton", m_ExtendedButton, vx::Required("a reference to the extended button"));
         v("WatchAdIcon", WatchAdIcon);
     }
@@ -122,6 +125,8 @@ protected:
     std::string m_NormalButtonBase;
     std::string m_GrayButtonBase;
     vx::Handle<vx::GameObject> m_UpgradeableIcon;
+    // The coin beside the price, hidden while the text says "最大" (nothing is for sale).
+    vx::Handle<vx::GameObject> m_CostIcon;
     vx::Handle<TavroGamesSDKSlim::ExtendedButton> m_ExtendedButton;
     int m_CurrentCost = 0;
     int m_CurrentLevel = 0;
@@ -141,6 +146,10 @@ private:
     int m_ShownLevel = -1;
     int m_ShownGrey = -1;
     unsigned m_BadgeCheckGeneration = 0;
+    // The price text's place beside the coin, as the layout set it.
+    glm::vec2 m_PricePosition{0.0f};
+    glm::vec2 m_PriceSize{0.0f};
+    bool m_PriceLayoutKept = false;
 };
 
 } // namespace Voxloop

@@ -373,6 +373,7 @@ TEST_F(UpgradeButtonsScenario, AMaxedButtonShowsMaxAndCannotBePressed)
     EXPECT_EQ(segments, static_cast<int>(TheLevel()->LoopParts().size()));
     EXPECT_FALSE(Pressable(loops)) << "grey although the player could pay";
     EXPECT_FALSE(MarkerShown(loops));
+    EXPECT_FALSE(Part(loops, "Cost/Coin")->ActiveInHierarchy()) << "no coin beside \"最大\"";
     EXPECT_EQ(BaseSprite(loops), "UI/Sprites/UpgradeBaseGray");
     const int balance = Storage()->CoinsAmount();
     Press(loops);
