@@ -42,19 +42,23 @@ constexpr int k_Width = 540;
 constexpr int k_Height = 960;
 constexpr float k_Frame = 1.0f / 60.0f;
 
-// An ad network with an interstitial always ready: a show opens it at once (from inside the
-// call, as a network does) and the test closes it when it likes.
+// An ad network with an interstitial always ready. A show opens it from inside the call, or,
+// like a network whose callbacks reach the main thread through a queue, leaves the open to the
+// test; the test closes it when it likes.
 class ScriptedAds : public AdsManager
 {
 public:
     std::vector<std::string> shown;
+    bool opensInsideShow = true;
 
     bool IsInterstitialLoaded() const override { return true; }
     void ShowInterstitial(const std::string& i_Placement) override
     {
         shown.push_back(i_Placement);
-        InterstitialEventsGlobal.OpenEvent.Invoke(i_Placement);
+        if (opensInsideShow)
+            Open();
     }
+    static void Open() { InterstitialEventsGlobal.OpenEvent.Invoke("None"); }
     static void Close() { InterstitialEventsGlobal.CloseEvent.Invoke("None"); }
 };
 
@@ -239,6 +243,33 @@ protected:
         return 0;
     }
 
+    // Level 1 in play with the scripted network, no interstitial cool-down left and badges that
+    // hide after 4 s and come back 2 s after.
+    ScriptedAds* StartWithScriptedAds()
+    {
+        Start(
+            []
+            {
+                Config().Menus.DelayForHidingFreeButton = 4.0f;
+                Config().Menus.DelayForShowingFreeButtonsAgain = 2.0f;
+            });
+        ScriptedAds* ads = UseScriptedAds();
+        Storage()->InterstitialCoolDownCounter = 0;
+        PressStart();
+        return ads;
+    }
+    // The badges a player could press now.
+    std::vector<Voxloop::FreeButton*> ShowingBadges()
+    {
+        std::vector<Voxloop::FreeButton*> out;
+        for (eUpgradeKind kind :
+             {eUpgradeKind::Loops, eUpgradeKind::AddTurret, eUpgradeKind::Turrets, eUpgradeKind::Income})
+            if (Voxloop::FreeButton* badge = Button(kind)->WatchAdIcon.Get();
+                badge && Pressable(badge->gameObject()))
+                out.push_back(badge);
+        return out;
+    }
+
     // Swaps the scene's ads manager for the scripted one (the singleton slot takes the newer).
     ScriptedAds* UseScriptedAds()
     {
@@ -416,38 +447,16 @@ TEST_F(UpgradeButtonsScenario, TheNextLevelStartsAtBasePrices)
 }
 
 // With an interstitial to be had and no coins, exactly one badge shows at a time across the four
-// unaffordable buttons (through its hiding and the others' checks after it). Pressing the one
-// showing asks for an interstitial and, once it has closed, grants that upgrade without taking a
-// coin.
-TEST_F(UpgradeButtonsScenario, AnInterstitialShowsOneBadgeAndItsPressGrantsTheUpgradeUnpaid)
+// unaffordable buttons, through its hiding by itself and the others' checks after it.
+TEST_F(UpgradeButtonsScenario, AnInterstitialShowsOneBadgeAtATimeOnUnaffordableButtons)
 {
-    Start(
-        []
-        {
-            Config().Menus.DelayForHidingFreeButton = 4.0f;
-            Config().Menus.DelayForShowingFreeButtonsAgain = 2.0f;
-        });
-    ScriptedAds* ads = UseScriptedAds();
-    Storage()->InterstitialCoolDownCounter = 0;
-    PressStart();
-    const eUpgradeKind kinds[] = {eUpgradeKind::Loops, eUpgradeKind::AddTurret, eUpgradeKind::Turrets,
-                                  eUpgradeKind::Income};
-    auto showing = [&]
-    {
-        std::vector<Voxloop::FreeButton*> out;
-        for (eUpgradeKind kind : kinds)
-            if (Voxloop::FreeButton* badge = Button(kind)->WatchAdIcon.Get();
-                badge && Pressable(badge->gameObject()))
-                out.push_back(badge);
-        return out;
-    };
-    // Keep every button unaffordable while the badges come and go.
+    StartWithScriptedAds();
     int most = 0, appearances = 0;
     Voxloop::FreeButton* last = nullptr;
     for (int frame = 0; frame < static_cast<int>(20.0f / k_Frame); ++frame)
     {
-        Storage()->SetCoinsAmount(0);
-        const std::vector<Voxloop::FreeButton*> now = showing();
+        Storage()->SetCoinsAmount(0); // every button stays unaffordable
+        const std::vector<Voxloop::FreeButton*> now = ShowingBadges();
         most = std::max(most, static_cast<int>(now.size()));
         if (now.size() == 1 && now[0] != last)
             ++appearances;
@@ -456,35 +465,49 @@ TEST_F(UpgradeButtonsScenario, AnInterstitialShowsOneBadgeAndItsPressGrantsTheUp
     }
     EXPECT_EQ(most, 1) << "never two badges at once";
     EXPECT_GE(appearances, 2) << "a badge hides by itself and one shows again";
+}
 
-    ASSERT_TRUE(StepUntil(
-        [&]
-        {
-            Storage()->SetCoinsAmount(0);
-            return showing().size() == 1;
-        },
-        20.0));
-    Voxloop::FreeButton* badge = showing()[0];
-    LevelUpButton* owner = badge->LevelUpButton.Get();
-    const eUpgradeKind kind = owner->Kind();
-    const int counter = TheLevel()->UpgradeCounter(kind);
-    const int effect = Effect(kind);
-    Spending* spending = m_World->CreateObject("Spending")->AddComponent<Spending>();
-    Click(Centre(*badge->gameObject()));
-    ASSERT_EQ(ads->shown, std::vector<std::string>{"None"});
-    EXPECT_TRUE(owner->IsWaitingForVideoEnd());
-    EXPECT_TRUE(GM()->GameState == eGameState::Paused) << "the interstitial pauses the game";
-    Step(static_cast<int>(3.0f / k_Frame));
-    EXPECT_EQ(TheLevel()->UpgradeCounter(kind), counter) << "nothing is granted while the ad shows";
+// Pressing the badge asks for an interstitial and, once it has closed, grants that upgrade
+// once without taking a coin, whether the network opens the interstitial inside the show call
+// or a frame later.
+TEST_F(UpgradeButtonsScenario, PressingTheBadgeGrantsTheUpgradeUnpaidAfterTheInterstitial)
+{
+    for (bool opensInsideShow : {true, false})
+    {
+        SCOPED_TRACE(opensInsideShow ? "opened inside the show" : "opened a frame later");
+        ScriptedAds* ads = StartWithScriptedAds();
+        ads->opensInsideShow = opensInsideShow;
+        ASSERT_TRUE(StepUntil(
+            [&]
+            {
+                Storage()->SetCoinsAmount(0);
+                return ShowingBadges().size() == 1;
+            },
+            20.0));
+        Voxloop::FreeButton* badge = ShowingBadges()[0];
+        LevelUpButton* owner = badge->LevelUpButton.Get();
+        const eUpgradeKind kind = owner->Kind();
+        const int counter = TheLevel()->UpgradeCounter(kind);
+        const int effect = Effect(kind);
+        Spending* spending = m_World->CreateObject("Spending")->AddComponent<Spending>();
+        Click(Centre(*badge->gameObject()));
+        ASSERT_EQ(ads->shown, std::vector<std::string>{"None"});
+        if (!opensInsideShow)
+            ScriptedAds::Open();
+        EXPECT_TRUE(owner->IsWaitingForVideoEnd());
+        EXPECT_TRUE(GM()->GameState == eGameState::Paused) << "the interstitial pauses the game";
+        Step(static_cast<int>(3.0f / k_Frame));
+        EXPECT_EQ(TheLevel()->UpgradeCounter(kind), counter) << "nothing is granted while the ad shows";
 
-    ScriptedAds::Close();
-    ASSERT_TRUE(StepUntil([&] { return TheLevel()->UpgradeCounter(kind) == counter + 1; }, 2.0))
-        << "the upgrade comes once the interstitial has closed";
-    EXPECT_GT(Effect(kind), effect);
-    Step(static_cast<int>(3.0f / k_Frame));
-    EXPECT_EQ(TheLevel()->UpgradeCounter(kind), counter + 1) << "granted once";
-    EXPECT_EQ(LevelText(owner), "等级 " + std::to_string(counter + 1));
-    EXPECT_EQ(spending->spent, 0) << "a free upgrade takes no coin";
+        ScriptedAds::Close();
+        ASSERT_TRUE(StepUntil([&] { return TheLevel()->UpgradeCounter(kind) == counter + 1; }, 2.0))
+            << "the upgrade comes once the interstitial has closed";
+        EXPECT_GT(Effect(kind), effect);
+        Step(static_cast<int>(3.0f / k_Frame));
+        EXPECT_EQ(TheLevel()->UpgradeCounter(kind), counter + 1) << "granted once";
+        EXPECT_EQ(LevelText(owner), "等级 " + std::to_string(counter + 1));
+        EXPECT_EQ(spending->spent, 0) << "a free upgrade takes no coin";
+    }
 }
 
 } // namespace
