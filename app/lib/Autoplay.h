@@ -1,10 +1,10 @@
 // The built-in player of headless runs and soak tests: presses the screens' real buttons
 // through the pointer input path (a tap at the button's window centre, once it is visible,
 // interactable and the top-most thing under that point), taps the play area at a human rate,
-// and buys the affordable upgrade that helps most by pressing its upgrade button the same way. It declines
-// every offered video: it takes the "no thanks" way out. Every random choice goes through the world's
-// generator, so a seed fixes the whole run. Depends on: platform/core (Component, Handle); the canvas, the
-// menus and the game in the .cpp.
+// and buys the affordable upgrade that helps most by pressing its upgrade button the same way.
+// It declines every offered video: it takes the "no thanks" way out. Every random choice goes
+// through the world's generator, so a seed fixes the whole run.
+// Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,6 +1,7 @@
 #include "game/economy/LevelUpButton.h"
 
 #include "game/economy/FreeButton.h"
+#include "game/economy/UpgradeLevelLink.h"
 #include "game/track/VoxelDropper.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
@@ -147,6 +148,11 @@ void LevelUpButton::HideBadge()
 {
     if (FreeButton* badge = WatchAdIcon.Get())
         badge->Hide();
+}
+
+UpgradableLevel* LevelUpButton::TheLevel()
+{
+    return UpgradeLevelLink::Find();
 }
 
 void LevelUpButton::CalculateCurrentCost()

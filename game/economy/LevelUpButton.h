@@ -111,7 +111,7 @@ protected:
     }
 
     // The level on sale now; null between levels.
-    static UpgradableLevel* TheLevel() { return UpgradeLevelLink::Find(); }
+    static UpgradableLevel* TheLevel();
     // The price of the next upgrade from the level's counter.
     void CalculateCurrentCost();
     // m_CurrentLevel from the level's counter.

@@ -1,10 +1,8 @@
 // What the next purchase of each upgrade costs: the base price plus the multiplier's share of
 // it for every purchase already made in the level (the level's counters start at 1). The
 // upgrade buttons charge exactly this. Also what the buttons need of the level.
-// Depends on: platform/core (World services), sdk/core/GameConfig (costs and multipliers).
+// Depends on: sdk/core/GameConfig (costs and multipliers).
 #pragma once
-
-#include "platform/core/World.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -41,34 +39,6 @@ public:
 
 protected:
     ~UpgradableLevel() = default;
-};
-
-// The world's level whose upgrades are on sale; empty between levels. The level hands itself
-// over while it is enabled, so the buttons on the screens never name the game's flow.
-class UpgradeLevelLink : public vx::IWorldService
-{
-public:
-    static UpgradableLevel* Find()
-    {
-        vx::World* world = vx::World::CurrentOrNull();
-        UpgradeLevelLink* link = world ? world->FindService<UpgradeLevelLink>() : nullptr;
-        return link ? link->m_Level : nullptr;
-    }
-    static void Set(UpgradableLevel* i_Level)
-    {
-        vx::World::Current().Service<UpgradeLevelLink>().m_Level = i_Level;
-    }
-    // Only the level that set itself clears the link: a newer level's link stays.
-    static void Clear(UpgradableLevel* i_Level)
-    {
-        vx::World* world = vx::World::CurrentOrNull();
-        UpgradeLevelLink* link = world ? world->FindService<UpgradeLevelLink>() : nullptr;
-        if (link && link->m_Level == i_Level)
-            link->m_Level = nullptr;
-    }
-
-private:
-    UpgradableLevel* m_Level = nullptr;
 };
 
 struct UpgradePrices

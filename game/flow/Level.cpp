@@ -1,6 +1,7 @@
 #include "game/flow/Level.h"
 
 #include "game/economy/Grinder.h"
+#include "game/economy/UpgradeLevelLink.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
