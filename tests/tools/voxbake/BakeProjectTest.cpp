@@ -7,8 +7,10 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -291,7 +293,7 @@ TEST(PreviewRenderer, CutAwayShowsTheInnerColour)
 
 // Every figure kind of the pools ships a model, baked and up to date; each riding figure has
 // 150 to 500 voxels (the game's pace is set by them) and an inside that looks different from
-// its crust.
+// its crust, and each reveal figure more voxels than its riding figure.
 TEST(ShippedFigures, EveryKindHasAModelRidingFiguresAreInSizeAndTheBakesAreUpToDate)
 {
     BakeOptions o;
@@ -306,18 +308,26 @@ TEST(ShippedFigures, EveryKindHasAModelRidingFiguresAreInSizeAndTheBakesAreUpToD
     std::string configError;
     ASSERT_TRUE(ReadConfiguredNeighbourDistance(o, configured, configError)) << configError;
     const std::vector<ModelFile> models = FindModels(o.assetsDir);
+    std::map<std::string, std::size_t> riding, reveal; // voxel counts by lower-case kind name
+    auto lower = [](std::string i_S)
+    {
+        std::transform(i_S.begin(), i_S.end(), i_S.begin(), [](unsigned char c) { return std::tolower(c); });
+        return i_S;
+    };
     for (const std::string& name : RequiredModelNames())
     {
-        if (name.find('/') != std::string::npos)
-        {
-            continue; // reveal figures are built, not eaten
-        }
         const auto it =
             std::find_if(models.begin(), models.end(), [&](const ModelFile& f) { return f.name == name; });
         ASSERT_NE(it, models.end()) << name;
         BakedFigure fig;
         std::string error;
         ASSERT_TRUE(BakeModelFile(*it, o, configured, fig, error)) << error;
+        if (name.find('/') != std::string::npos)
+        {
+            reveal[lower(fs::path(name).filename().string())] = fig.Voxels.size();
+            continue; // reveal figures are built, not eaten
+        }
+        riding[lower(name)] = fig.Voxels.size();
         EXPECT_GE(fig.Voxels.size(), 150u) << name;
         EXPECT_LE(fig.Voxels.size(), 500u) << name;
         std::set<int> shellMeshes, innerMeshes;
@@ -332,5 +342,14 @@ TEST(ShippedFigures, EveryKindHasAModelRidingFiguresAreInSizeAndTheBakesAreUpToD
             distinct = distinct || shellMeshes.count(m) == 0;
         }
         EXPECT_TRUE(distinct) << name << " shows an inside colour no shell voxel has";
+    }
+    // A reveal figure (named after its riding figure: HotDogConstructionTarget, ...) is the
+    // larger, more detailed version of it.
+    for (const auto& [name, count] : reveal)
+    {
+        const auto it = std::find_if(riding.begin(), riding.end(),
+                                     [&](const auto& r) { return name.rfind(r.first, 0) == 0; });
+        ASSERT_NE(it, riding.end()) << name << " is named after no riding figure";
+        EXPECT_GT(count, it->second) << name << " has more voxels than " << it->first;
     }
 }
