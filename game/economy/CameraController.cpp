@@ -53,6 +53,11 @@ vx::Transform* CameraController::CameraTarget() const
     return go ? go->transform() : nullptr;
 }
 
+CameraController::CameraController()
+{
+    SetUpdatePhases(vx::k_PhaseLateUpdate);
+}
+
 void CameraController::Awake()
 {
     m_MovementSpeed = GameConfig::Instance()->GamePlay.VerticalCameraMovementSpeed;
@@ -93,6 +98,26 @@ void CameraController::HandleLevelLoaded()
     group->SetMember(1, grinder ? grinder->BottomCameraTarget() : nullptr);
     group->SetMember(2, level->LeftCameraPoint());
     group->SetMember(3, level->RightCameraPoint());
+    m_IsSettlingFraming = grinder != nullptr;
+}
+
+// A loaded level sends its grinder down to the end of the initial track, which takes a moment:
+// the group is touched while it moves so the rig frames the whole track it ends up with. Later
+// moves (a segment bought during play) leave the framing alone; the player scrolls to them.
+void CameraController::LateUpdate()
+{
+    if (!m_IsSettlingFraming)
+        return;
+    const LevelContext* level = m_CurrentLevel.Get();
+    const Grinder* grinder = level ? dynamic_cast<const Grinder*>(level->LevelGrinder()) : nullptr;
+    vx::CameraTargetGroup* group = m_TargetGroup.Get();
+    if (!grinder || !group)
+    {
+        m_IsSettlingFraming = false;
+        return;
+    }
+    group->SetMember(1, grinder->BottomCameraTarget());
+    m_IsSettlingFraming = grinder->IsMoving();
 }
 
 // ---- scrolling -----------------------------------------------------------------------------

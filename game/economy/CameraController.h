@@ -28,6 +28,8 @@ namespace Voxloop
 class CameraController : public vx::ComponentT<CameraController>
 {
 public:
+    CameraController();
+
     static constexpr float k_GlideSeconds = 0.5f;
     // The first members of the group, in the order the framing fills them.
     static constexpr int k_FramingPoints = 4;
@@ -42,6 +44,8 @@ public:
     LevelContext* CurrentLevel() const { return m_CurrentLevel.Get(); }
     float VerticalSpeed() const { return m_VerticalSpeed; }
     bool IsGliding() const { return m_Tween.IsActive(); }
+    // Whether the framing still follows the grinder on its way to the loaded track's end.
+    bool IsSettlingFraming() const { return m_IsSettlingFraming; }
     // The band the follow target's height is kept in; false without a level or segments.
     bool VerticalBounds(float& o_Bottom, float& o_Top) const;
 
@@ -49,6 +53,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     void HandleLevelLoaded();
     void HandleInputDown(glm::vec2 i_Pixels);
@@ -68,6 +73,7 @@ private:
     glm::vec3 m_PreviousPosition{0.0f};
     float m_VerticalSpeed = 0.0f;
     vx::Tween m_Tween;
+    bool m_IsSettlingFraming = false;
 };
 
 } // namespace Voxloop

@@ -31,8 +31,9 @@ using namespace TavroGamesSDKSlim;
 
 namespace
 {
-// Height change per drag report (world units per fixed step) above which a release glides.
-constexpr float k_CameraGlideTreshold = 0.01f;
+// Height change per drag report (world units per fixed step) above which a release glides:
+// 0.05 is 2.5 units a second, a finger moving about an inch and a half a second.
+constexpr float k_CameraGlideTreshold = 0.05f;
 
 template <class T>
 T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
