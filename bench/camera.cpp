@@ -82,7 +82,7 @@ private:
 void BM_CameraScrollFrame(benchmark::State& io_State)
 {
     ScrollScene scene(io_State.range(0) != 0);
-    for (int i = 0; i < 60 * 20; ++i)
+    for (int i = 0; i < 60 * 180; ++i)
         scene.Frame();
     const long drags0 = scene.Drags();
     const long news0 = bench::NewCount();
