@@ -2,6 +2,7 @@
 
 #include "game/economy/Grinder.h"
 #include "game/economy/GrinderComponents.h"
+#include "game/economy/HandPointer.h"
 #include "game/economy/RevealComponents.h"
 #include "game/economy/UpgradeButtonComponents.h"
 #include "game/flow/Level.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents()
     RegisterGrinderComponents();
     RegisterRevealComponents();
     RegisterUpgradeButtonComponents();
+    RegisterHandPointerComponents();
     RegisterTurretComponents();
 }
 
