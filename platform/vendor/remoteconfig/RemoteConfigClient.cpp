@@ -23,6 +23,8 @@ namespace
 constexpr const char* k_Prefix = "remote configuration: ";
 // A problem line quotes what it found; a broken document could make that a megabyte.
 constexpr std::size_t k_MaxLine = 300;
+// A document of thousands of wrong keys says the first ones and how many more.
+constexpr std::size_t k_MaxKeyProblems = 32;
 
 std::string Clip(std::string i_Line)
 {
@@ -208,6 +210,12 @@ RemoteConfigDocument ParseRemoteConfig(std::string_view i_Text, const std::strin
             continue;
         }
         doc.writes.push_back(std::move(write));
+    }
+    if (doc.problems.size() > k_MaxKeyProblems)
+    {
+        const std::size_t more = doc.problems.size() - k_MaxKeyProblems;
+        doc.problems.resize(k_MaxKeyProblems);
+        doc.problems.push_back(i_Source + ": " + std::to_string(more) + " more keys left out");
     }
     return doc;
 }

@@ -1,7 +1,8 @@
 // Our own remote-configuration client. It reads a flat JSON object of key -> value, from a
 // file (as if fetched) or over HTTP(S) from an address in the settings, and writes every value
 // whose key and kind its in-app defaults know into the world's preference store. Anything else
-// is one warning line on stderr that names the source and the key; a document that cannot be
+// is one warning line on stderr that names the source and the key (the first 32, then how many
+// more); a document that cannot be
 // had or read as a whole (failed, timed out, too large, too deep, not JSON, not an object)
 // writes nothing, so the stored values stay as they were.
 //

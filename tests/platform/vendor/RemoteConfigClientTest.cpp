@@ -104,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"HundredThousandLevelsDeep", Nested(100000), false, {}, {"levels of nesting"}}),
     [](const ::testing::TestParamInfo<DocCase>& i_Info) { return std::string(i_Info.param.name); });
 
+TEST(RemoteConfigDocument, ThousandsOfWrongKeysSayTheFirstOnesAndHowManyMore)
+{
+    std::string text = "{";
+    for (int i = 0; i < 5000; ++i)
+        text += "\"K" + std::to_string(100000 + i) + "\": 1, ";
+    text += "\"IsAdsEnabled\": false}";
+    const vx::RemoteConfigDocument doc = vx::ParseRemoteConfig(text, "cfg.json", k_Known, 8);
+    EXPECT_TRUE(doc.ok);
+    ASSERT_EQ(doc.writes.size(), 1u);
+    ASSERT_EQ(doc.problems.size(), 33u);
+    EXPECT_NE(doc.problems[0].find("/K100000: unknown key"), std::string::npos) << doc.problems[0];
+    EXPECT_EQ(doc.problems.back(), "cfg.json: 4968 more keys left out");
+}
+
 // ---- the client -----------------------------------------------------------------------------
 
 class RemoteConfigClientTest : public ::testing::Test
