@@ -2,9 +2,8 @@
 // file (as if fetched) or over HTTP(S) from an address in the settings, and writes every value
 // whose key and kind its in-app defaults know into the world's preference store. Anything else
 // is one warning line on stderr that names the source and the key (the first 32, then how many
-// more); a document that cannot be
-// had or read as a whole (failed, timed out, too large, too deep, not JSON, not an object)
-// writes nothing, so the stored values stay as they were.
+// more); a document that cannot be had or read as a whole (failed, timed out, too large, too
+// deep, not JSON, not an object) writes nothing, so the stored values stay as they were.
 //
 // Threads: Fetch and Poll run on the frame thread; a network fetch downloads and parses on a
 // worker thread of its own, and Poll writes its values and calls the completion on the frame
