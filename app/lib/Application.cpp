@@ -25,6 +25,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/vendor/remoteconfig/RemoteConfigClient.h"
 #include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
@@ -400,6 +401,18 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
             world.Service<vx::AudioService>().SetDevice(std::move(audio));
         else
             std::fprintf(stderr, "voxloop: playing without sound: %s\n", error.c_str());
+    }
+    // The remote-configuration client fetches once the analytics manager starts it, as the
+    // scene wakes: a file is in the store before the first frame.
+    {
+        const auto& remote = TavroGamesSDKSlim::GameSettings::Instance()->RemoteSettings;
+        vx::RemoteConfigSettings settings;
+        settings.file = o.remoteConfig;
+        settings.url = remote.RemoteConfigUrl;
+        settings.http.timeoutMs = static_cast<long>(remote.FetchTimeoutSeconds * 1000.0f);
+        settings.http.connectTimeoutMs = settings.http.timeoutMs;
+        settings.http.maxBytes = static_cast<std::size_t>(remote.MaxConfigBytes);
+        vx::RemoteConfigClient::Of(world).Configure(settings);
     }
     BuildGameScene(world);
 
