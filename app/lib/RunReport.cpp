@@ -6,6 +6,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/track/VoxelDropper.h"
 #include "platform/core/World.h"
+#include "sdk/ads/AdsManagerBase.h"
+#include "sdk/ads/RewardVideoPlacementIDs.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/StorageManager.h"
 
@@ -26,6 +28,10 @@ void RunReport::OnEnable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Add<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Add<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
+    AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Add<&RunReport::HandleRewardedOpen>(this);
+    AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Add<&RunReport::HandleRewardedClose>(this);
+    AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Add<&RunReport::HandleInterstitialOpen>(this);
+    AdsManagerBase::BannerEventsGlobal.ShownEvent.Add<&RunReport::HandleBannerShown>(this);
 }
 
 void RunReport::OnDisable()
@@ -35,6 +41,10 @@ void RunReport::OnDisable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Remove<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
+    AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Remove<&RunReport::HandleRewardedOpen>(this);
+    AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Remove<&RunReport::HandleRewardedClose>(this);
+    AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Remove<&RunReport::HandleInterstitialOpen>(this);
+    AdsManagerBase::BannerEventsGlobal.ShownEvent.Remove<&RunReport::HandleBannerShown>(this);
 }
 
 void RunReport::HandleLevelStarted()
@@ -46,6 +56,7 @@ void RunReport::HandleLevelStarted()
     m_CoinsSpent = 0;
     m_Upgrades.clear();
     m_Ads.clear();
+    m_PowerUps.clear();
     m_LastBalance = StorageManager::Instance()->CoinsAmount();
 }
 
@@ -66,6 +77,30 @@ void RunReport::HandleCoins(int i_Balance)
     else
         m_CoinsSpent -= change;
     m_LastBalance = i_Balance;
+}
+
+// Ads count as shown when they open; a power-up counts when its video paid out, which is
+// when the level grants it.
+void RunReport::HandleRewardedOpen(const std::string&)
+{
+    CountAd("rewarded");
+}
+void RunReport::HandleRewardedClose(const std::string& i_Placement, bool i_IsRVSuccess)
+{
+    if (!i_IsRVSuccess)
+        return;
+    if (i_Placement == RewardVideoPlacementIDs::FireRatePowerup)
+        ++m_PowerUps["fire_rate"];
+    else if (i_Placement == RewardVideoPlacementIDs::SlowDownPowerup)
+        ++m_PowerUps["slow_down"];
+}
+void RunReport::HandleInterstitialOpen(const std::string&)
+{
+    CountAd("interstitial");
+}
+void RunReport::HandleBannerShown(const std::string&)
+{
+    CountAd("banner");
 }
 
 void RunReport::HandleLevelCompleted()
@@ -89,6 +124,10 @@ void RunReport::HandleLevelCompleted()
     for (const char* kind : {"loop", "turret", "turret_upgrade", "income"})
         upgrades[kind] = m_Upgrades.count(kind) ? m_Upgrades[kind] : 0;
     line["upgrades"] = upgrades;
+    nlohmann::ordered_json powerups = nlohmann::ordered_json::object();
+    for (const char* kind : {"fire_rate", "slow_down"})
+        powerups[kind] = m_PowerUps.count(kind) ? m_PowerUps[kind] : 0;
+    line["powerups"] = powerups;
     nlohmann::ordered_json ads = nlohmann::ordered_json::object();
     for (const char* format : {"rewarded", "interstitial", "banner"})
         ads[format] = m_Ads.count(format) ? m_Ads[format] : 0;

@@ -1,5 +1,6 @@
 // The per-level report of a run: one JSON object per completed level, one a line, with what a
-// designer tunes by (time, coins, voxels, reveals, upgrades bought, ads shown). Listens to the
+// designer tunes by (time, coins, voxels, reveals, upgrades bought, power-ups granted, ads
+// shown). Listens to the
 // game's events, so it sees exactly what a player's run does.
 // Depends on: platform/core (Component, StaticEvent); the game's events in the .cpp.
 #pragma once
@@ -40,6 +41,10 @@ private:
     void HandleVoxelInGrinder(VoxelDropper* i_Voxel);
     void HandleReveal(ConstructionTarget* i_Target);
     void HandleCoins(int i_Balance);
+    void HandleRewardedOpen(const std::string& i_Placement);
+    void HandleRewardedClose(const std::string& i_Placement, bool i_IsRVSuccess);
+    void HandleInterstitialOpen(const std::string& i_Placement);
+    void HandleBannerShown(const std::string& i_Placement);
 
     std::FILE* m_Out = nullptr;
     std::string m_WriteError;
@@ -52,6 +57,7 @@ private:
     int m_LastBalance = 0;
     std::map<std::string, int> m_Upgrades;
     std::map<std::string, int> m_Ads;
+    std::map<std::string, int> m_PowerUps;
 };
 
 } // namespace Voxloop

@@ -45,6 +45,12 @@ TEST(AutoplayScenario, PlaysLevelOneToTheEndAndTheNextRunResumesAtLevelTwo)
     std::vector<nlohmann::json> report = Lines(first.out);
     ASSERT_EQ(report.size(), 1u) << first.out;
     const nlohmann::json& level = report[0];
+    // The keys tools read, with the per-kind counts of each record present even when zero.
+    for (const char* key : {"level", "config", "game_seconds", "coins", "coins_earned", "coins_spent",
+                            "voxels_dropped", "reveals_completed", "upgrades", "powerups", "ads"})
+        EXPECT_TRUE(level.contains(key)) << key;
+    EXPECT_EQ(level.at("powerups"), nlohmann::json::parse(R"({"fire_rate": 0, "slow_down": 0})"));
+    EXPECT_EQ(level.at("ads"), nlohmann::json::parse(R"({"rewarded": 0, "interstitial": 0, "banner": 0})"));
     EXPECT_EQ(level.at("level"), 1);
     EXPECT_GT(level.at("coins_earned").get<int>(), 0);
     EXPECT_GT(level.at("coins_spent").get<int>(), 0);
