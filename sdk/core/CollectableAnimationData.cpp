@@ -19,12 +19,13 @@ namespace TavroGamesSDKSlim
 
 static void FromJson(const vx::JsonValue& i_Value, eCollectableSendAnimType& o_Value)
 {
-    o_Value = static_cast<eCollectableSendAnimType>(i_Value.AsEnumIndex(k_CollectableSendAnimTypeNames, true));
+    o_Value =
+        static_cast<eCollectableSendAnimType>(i_Value.AsEnumIndex(k_CollectableSendAnimTypeNames, true));
 }
 static void FromJson(const vx::JsonValue& i_Value, eCollectableReceiveAnimType& o_Value)
 {
-    o_Value =
-        static_cast<eCollectableReceiveAnimType>(i_Value.AsEnumIndex(k_CollectableReceiveAnimTypeNames, true));
+    o_Value = static_cast<eCollectableReceiveAnimType>(
+        i_Value.AsEnumIndex(k_CollectableReceiveAnimTypeNames, true));
 }
 static void FromJson(const vx::JsonValue& i_Value, eCollectableEarnMessageAnimType& o_Value)
 {
@@ -112,7 +113,7 @@ void ReadBurst(vx::JsonObject& io_Object, BurstFlightData& o_Value)
 
 } // namespace
 
-void FromJson(const vx::JsonValue& i_Value, DelayCurve& o_Value)
+void FromJson(const vx::JsonValue& i_Value, AnimationCurve& o_Value)
 {
     o_Value.Keys.clear();
     if (i_Value.IsNumber())
@@ -210,8 +211,8 @@ static void FromJson(const vx::JsonValue& i_Value, ReceiveBurstData& o_Value)
     o.Get("FadeEase", o_Value.FadeEase);
     vx::Check(o_Value.ItemCost > 0, i_Value.Child("ItemCost"), "integer above 0");
     vx::Check(o_Value.MaxAmount >= 0, i_Value.Child("MaxAmount"), "integer of at least 0");
-    vx::Check(o_Value.RadiusThickness >= 0.0f && o_Value.RadiusThickness <= 1.0f, i_Value.Child("RadiusThickness"),
-              "number from 0 to 1");
+    vx::Check(o_Value.RadiusThickness >= 0.0f && o_Value.RadiusThickness <= 1.0f,
+              i_Value.Child("RadiusThickness"), "number from 0 to 1");
     AtLeastZero(o, "MoveDuration", o_Value.MoveDuration);
     AtLeastZero(o, "DelayBetween", o_Value.DelayBetween);
     o.Finish();
@@ -259,7 +260,7 @@ static void FromJson(const vx::JsonValue& i_Value, HapticsData& o_Value)
 
 // ---- curve -------------------------------------------------------------------------------------
 
-float DelayCurve::Evaluate(float i_T) const
+float AnimationCurve::Evaluate(float i_T) const
 {
     if (Keys.empty())
         return Constant;
@@ -295,8 +296,8 @@ void ReadDictionary(vx::JsonObject& io_Object, const char* i_Key, ListBackedDict
 {
     io_Object.Need(i_Key, o_Value);
     if (!o_Value.Contains(K{}))
-        io_Object.Value().Child(i_Key).Child("keyData").Fail("an entry for Default (the fallback of every kind)",
-                                                            "none");
+        io_Object.Value().Child(i_Key).Child("keyData").Fail(
+            "an entry for Default (the fallback of every kind)", "none");
 }
 
 struct AnimationDataCache : vx::IWorldService
@@ -338,7 +339,8 @@ const AnimationData& AnimationData::Get(std::string_view i_ResourceName)
     auto it = assets.find(i_ResourceName);
     if (it == assets.end())
     {
-        auto data = std::make_unique<AnimationData>(Parse(world.Service<vx::AssetStore>().Json(i_ResourceName).Root()));
+        auto data = std::make_unique<AnimationData>(
+            Parse(world.Service<vx::AssetStore>().Json(i_ResourceName).Root()));
         data->ResourceName = std::string(i_ResourceName);
         it = assets.emplace(std::string(i_ResourceName), std::move(data)).first;
     }

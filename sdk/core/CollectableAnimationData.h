@@ -9,6 +9,7 @@
 #include "platform/tween/EaseType.h"
 #include "sdk/core/HapticKind.h"
 #include "sdk/core/ListBackedDictionary.h"
+#include "sdk/core/TweenData.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -73,19 +74,11 @@ inline constexpr std::array<const char*, 4> k_ReceiveShowModeNames = {"OnIncreas
 
 // A curve over 0 ... 1: a constant (a number in the asset) or points [t, v] joined by straight
 // lines, held flat beyond the ends.
-struct DelayCurve
+struct AnimationCurve
 {
     std::vector<glm::vec2> Keys;
     float Constant = 1.0f;
     float Evaluate(float i_T) const;
-};
-
-struct TweenData
-{
-    float Delay = 0.0f;
-    float Duration = 0.5f;
-    vx::EaseType Ease = vx::EaseType::InOutQuad;
-    int LoopCount = 1;
 };
 
 // How many icons a send makes and the pause after each.
@@ -96,7 +89,7 @@ struct SendAmountData
     int ItemCost = 10; // money per icon; above 0
     int MaxAmount = 10;
     float DelayBetween = 0.05f;
-    DelayCurve DelayCurve;
+    AnimationCurve DelayCurve;
 };
 
 // Grow, drift, shrink, then fly to the target.
@@ -159,7 +152,7 @@ struct ReceiveBurstData
     int ItemCost = 10; // above 0
     int MaxAmount = 3;
     float DelayBetween = 0.03f;
-    DelayCurve DelayCurve;
+    AnimationCurve DelayCurve;
     float BurstRadius = 120.0f;
     glm::vec2 BurstOffset{0.0f};
     float RadiusThickness = 0.3f;
@@ -232,7 +225,7 @@ public:
 };
 
 // Readers for the records above (the coin family's asset reads the flight records too).
-void FromJson(const vx::JsonValue& i_Value, DelayCurve& o_Value);
+void FromJson(const vx::JsonValue& i_Value, AnimationCurve& o_Value);
 void FromJson(const vx::JsonValue& i_Value, TweenData& o_Value);
 void FromJson(const vx::JsonValue& i_Value, LinearFlightData& o_Value);
 void FromJson(const vx::JsonValue& i_Value, BurstFlightData& o_Value);

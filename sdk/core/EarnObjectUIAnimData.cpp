@@ -72,7 +72,9 @@ const EarnObjectUIAnimData& EarnObjectUIAnimData::Configured(eCoinSenderType i_T
     const std::string* name = earn.EarnObjectUIAnimData.Find(i_Type);
     if (!name)
         name = earn.DefaultEarnObjectUIAnimData();
-    VX_ASSERT(name, "HUD.EarnObject.EarnObjectUIAnimData needs a Default entry: the configuration check makes sure");
+    VX_ASSERT(
+        name,
+        "HUD.EarnObject.EarnObjectUIAnimData needs a Default entry: the configuration check makes sure");
     return Get(*name);
 }
 

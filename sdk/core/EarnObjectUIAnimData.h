@@ -29,7 +29,7 @@ public:
     BurstFlightData BurstMode;
     int CoinsNumber = 10; // at least 1
     float DelayBetweenCoins = 0.05f;
-    DelayCurve DelayBetweenCoinsCurve;
+    AnimationCurve DelayBetweenCoinsCurve;
     std::string ResourceName;
 
     static const EarnObjectUIAnimData& Get(std::string_view i_ResourceName);

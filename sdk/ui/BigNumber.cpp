@@ -58,7 +58,8 @@ std::string_view FormatAmount(std::string_view i_Format, int i_Value, bool i_IsH
                               std::size_t i_Capacity)
 {
     char number[k_NumberTextCapacity];
-    const std::string_view amount = i_IsHideBigNumbers ? hideBigNumber(i_Value, number) : Plain(i_Value, number);
+    const std::string_view amount =
+        i_IsHideBigNumbers ? hideBigNumber(i_Value, number) : Plain(i_Value, number);
     if (i_Format.empty())
         i_Format = "{0}";
     std::size_t n = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/EarnObjectUIAnimData.h"
@@ -34,14 +36,30 @@ void CoinSender::OnDisable()
 {
     GameManagerBase::OnGameReset.Remove<&CoinSender::OnReset>(this);
     GameManagerBase::OnLevelReset.Remove<&CoinSender::OnReset>(this);
-    m_Count = m_Next;
+    // The coins not sent yet are credited now; the flyers still land and complete the send.
+    CreditUnsent();
 }
 
 void CoinSender::OnReset()
 {
+    // The icons credit their own coins; the rest is credited and nobody waits any more.
+    m_CompleteCallback = nullptr;
+    CreditUnsent();
     m_Count = 0;
     m_Next = 0;
-    m_CompleteCallback = nullptr;
+}
+
+void CoinSender::CreditUnsent()
+{
+    if (!IsSending())
+        return;
+    const int unsent = m_Coins - m_Sent;
+    m_Count = m_Next;
+    m_Sent = m_Coins;
+    if (unsent <= 0 || StorageManager::IsInstanceNull())
+        return;
+    StorageManager::Instance()->LandCoins(unsent);
+    OnCoinReceived(unsent);
 }
 
 void CoinSender::SetCoins(int i_Coins)
@@ -75,7 +93,8 @@ vx::RectTransform* CoinSender::TargetPoint() const
 
 void CoinSender::SendCoins(CompleteCallback i_CompleteCallback)
 {
-    vx::RectTransform* spawn = m_CoinIcon.Get() ? m_CoinIcon.Get() : gameObject()->GetComponent<vx::RectTransform>();
+    vx::RectTransform* spawn =
+        m_CoinIcon.Get() ? m_CoinIcon.Get() : gameObject()->GetComponent<vx::RectTransform>();
     SendCoins(spawn, std::move(i_CompleteCallback));
 }
 
@@ -94,6 +113,7 @@ void CoinSender::SendCoins(vx::RectTransform* i_SpawnRectTransform, CompleteCall
     m_Wait = 0.0f;
     m_Sent = 0;
     m_Received = 0;
+    StorageManager::Instance()->AddCoinsInFlight(m_Coins);
     SpawnNext();
 }
 
@@ -120,8 +140,8 @@ void CoinSender::SpawnNext()
     m_Sent += value;
     if (m_IsDecreaseSendAmount)
         ShowCoins(m_Coins - m_Sent);
-    m_Wait = std::max(m_Wait, 0.0f) +
-             m_Anim->DelayBetweenCoins * m_Anim->DelayBetweenCoinsCurve.Evaluate(static_cast<float>(i) / m_Count);
+    m_Wait = std::max(m_Wait, 0.0f) + m_Anim->DelayBetweenCoins * m_Anim->DelayBetweenCoinsCurve.Evaluate(
+                                                                      static_cast<float>(i) / m_Count);
 
     vx::RectTransform* layer = m_Layer.Get();
     vx::RectTransform* target = TargetPoint();
@@ -133,8 +153,7 @@ void CoinSender::SpawnNext()
     {
         if (icon)
             PoolManager::Instance()->Queue(ePoolType::CoinUI, icon);
-        StorageManager* storage = StorageManager::Instance();
-        storage->SetCoinsAmount(StorageManagerBase::SaturatingAdd(storage->CoinsAmount(), value));
+        StorageManager::Instance()->LandCoins(value);
         OnCoinReceived(value);
         return;
     }

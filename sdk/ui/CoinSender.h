@@ -69,6 +69,8 @@ private:
     void PlayArrivalHaptic(HapticKind i_Kind);
     void ShowCoins(int i_Coins);
     void OnReset();
+    // Credits the coins of the running send that have not left yet, counted as received.
+    void CreditUnsent();
 
     vx::Handle<vx::Text> m_CoinText;
     vx::Handle<vx::RectTransform> m_CoinIcon;

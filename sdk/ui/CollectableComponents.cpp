@@ -2,6 +2,10 @@
 
 #include "platform/assets/FieldReader.h"
 #include "platform/core/FieldRemap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdk/ui/CoinContainer.h"
 #include "sdk/ui/CoinSender.h"
 #include "sdk/ui/CollectableContainer.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdk/core/CollectableAnimationData.h"
 #include "sdk/ui/CollectableManager.h"
 
@@ -37,18 +38,20 @@ vx::Tween Size(vx::RectTransform* i_Rect, glm::vec2 i_To, float i_Duration, vx::
         .SetTarget(i_Rect);
 }
 
-vx::Tween Move(vx::RectTransform* i_Rect, glm::vec2 i_To, float i_Duration, vx::EaseType i_Ease, bool i_Relative)
+vx::Tween Move(vx::RectTransform* i_Rect, glm::vec2 i_To, float i_Duration, vx::EaseType i_Ease,
+               bool i_Relative)
 {
     return vx::Tweens::Vector2([i_Rect] { return i_Rect->anchoredPosition(); },
-                               [i_Rect](glm::vec2 i_V) { i_Rect->SetAnchoredPosition(i_V); }, i_To, i_Duration)
+                               [i_Rect](glm::vec2 i_V) { i_Rect->SetAnchoredPosition(i_V); }, i_To,
+                               i_Duration)
         .SetEase(i_Ease)
         .SetRelative(i_Relative)
         .SetTarget(i_Rect);
 }
 
 // A point of the ring: angle in the limits (or all round), radius in the ring's thickness.
-glm::vec2 RingPoint(vx::Random& io_Random, float i_Radius, float i_Thickness, bool i_IsLimitAngle, float i_Min,
-                    float i_Max, glm::vec2 i_Offset)
+glm::vec2 RingPoint(vx::Random& io_Random, float i_Radius, float i_Thickness, bool i_IsLimitAngle,
+                    float i_Min, float i_Max, glm::vec2 i_Offset)
 {
     const float degrees = i_IsLimitAngle ? io_Random.Range(i_Min, i_Max) : io_Random.Range(0.0f, 360.0f);
     const float r = io_Random.Range(i_Radius * (1.0f - i_Thickness), i_Radius);
@@ -85,8 +88,8 @@ bool PointOnLayer(const vx::RectTransform& i_Layer, const vx::RectTransform& i_P
     return true;
 }
 
-void PlaceIcon(vx::RectTransform& io_Icon, vx::Image* io_Image, vx::RectTransform& i_Layer, glm::vec2 i_Centre,
-               glm::vec2 i_Size)
+void PlaceIcon(vx::RectTransform& io_Icon, vx::Image* io_Image, vx::RectTransform& i_Layer,
+               glm::vec2 i_Centre, glm::vec2 i_Size)
 {
     vx::Tweens::KillByTarget(&io_Icon);
     vx::Transform* t = io_Icon.transform();
@@ -131,8 +134,9 @@ vx::Tween Burst(vx::RectTransform& io_Icon, const BurstFlightData& i_Data, vx::R
                 glm::vec2 i_Target, glm::vec2 i_TargetSize, vx::TweenCallback i_OnArrive)
 {
     vx::RectTransform* rect = &io_Icon;
-    const glm::vec2 scatter = RingPoint(io_Random, i_Data.BurstRadius, i_Data.RadiusThickness, i_Data.IsLimitAngle,
-                                        i_Data.AngleLimitMin, i_Data.AngleLimitMax, i_Data.BurstOffset);
+    const glm::vec2 scatter =
+        RingPoint(io_Random, i_Data.BurstRadius, i_Data.RadiusThickness, i_Data.IsLimitAngle,
+                  i_Data.AngleLimitMin, i_Data.AngleLimitMax, i_Data.BurstOffset);
     const float burst = i_Data.BurstSizeDeltaAmount;
     const float wait = i_Data.WaitSizeDeltaAmount;
     const float fly = i_Data.FinalAnimData.Duration;
@@ -151,8 +155,9 @@ vx::Tween Receive(vx::RectTransform& io_Icon, vx::Image* io_Image, const Receive
 {
     vx::RectTransform* rect = &io_Icon;
     vx::Transform* t = io_Icon.transform();
-    const glm::vec2 scatter = RingPoint(io_Random, i_Data.BurstRadius, i_Data.RadiusThickness, i_Data.IsLimitAngle,
-                                        i_Data.AngleLimitMin, i_Data.AngleLimitMax, i_Data.BurstOffset);
+    const glm::vec2 scatter =
+        RingPoint(io_Random, i_Data.BurstRadius, i_Data.RadiusThickness, i_Data.IsLimitAngle,
+                  i_Data.AngleLimitMin, i_Data.AngleLimitMax, i_Data.BurstOffset);
     const float d = i_Data.MoveDuration;
     vx::Tween seq = vx::Tweens::Sequence().SetTarget(rect);
     seq.Append(Move(rect, scatter, d, i_Data.MoveEase, true));

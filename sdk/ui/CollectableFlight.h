@@ -35,8 +35,8 @@ bool PointOnLayer(const vx::RectTransform& i_Layer, const vx::RectTransform& i_P
                   glm::vec2& o_Size);
 // Puts the icon on the layer at the point: anchored bottom-left, pivot in the middle, shown,
 // unrotated, at scale 1 and full opacity.
-void PlaceIcon(vx::RectTransform& io_Icon, vx::Image* io_Image, vx::RectTransform& i_Layer, glm::vec2 i_Centre,
-               glm::vec2 i_Size);
+void PlaceIcon(vx::RectTransform& io_Icon, vx::Image* io_Image, vx::RectTransform& i_Layer,
+               glm::vec2 i_Centre, glm::vec2 i_Size);
 
 // Grow and drift, shrink, then fly to i_Target taking its size; i_OnArrive at the end.
 vx::Tween Linear(vx::RectTransform& io_Icon, const LinearFlightData& i_Data, glm::vec2 i_Target,

@@ -61,7 +61,8 @@ void CollectableManager::SetRefs()
     below->GetComponentsInChildren<CollectableUpdater>(counters, true);
     for (CollectableUpdater* counter : counters)
     {
-        auto& slot = m_DefaultCollectableTargetDictionary[static_cast<std::size_t>(counter->CollectableType())];
+        auto& slot =
+            m_DefaultCollectableTargetDictionary[static_cast<std::size_t>(counter->CollectableType())];
         if (!slot)
             slot = counter;
     }
@@ -72,7 +73,8 @@ CollectableUpdater* CollectableManager::DefaultCollectableTarget(eCollectableTyp
     if (!m_HasRefs)
         SetRefs();
     const auto i = static_cast<std::size_t>(i_Type);
-    return i < m_DefaultCollectableTargetDictionary.size() ? m_DefaultCollectableTargetDictionary[i].Get() : nullptr;
+    return i < m_DefaultCollectableTargetDictionary.size() ? m_DefaultCollectableTargetDictionary[i].Get()
+                                                           : nullptr;
 }
 
 CollectableSender* CollectableManager::UniversalSender()
@@ -121,7 +123,8 @@ void CollectableManager::SendCollectables(eCollectableType i_CollectableType, in
 }
 
 void CollectableManager::ShowEarnMessage(eCollectableType i_CollectableType, int i_EarnAmount,
-                                         eCollectableEarnMessageAnimType i_AnimType, const glm::vec3& i_Position)
+                                         eCollectableEarnMessageAnimType i_AnimType,
+                                         const glm::vec3& i_Position)
 {
     (void)i_CollectableType;
     glm::vec2 point(0.0f);
@@ -181,15 +184,17 @@ void CollectableEarnMessage::Play(const EarnMessageAnimData& i_Data, int i_Amoun
     m_Sequence = vx::Tweens::Sequence().SetTarget(rect);
     m_Sequence.Append(vx::Tweens::Scale(t, 1.0f, i_Data.AppearDuration).SetEase(i_Data.AppearEase))
         .Append(vx::Tweens::Vector2([rect] { return rect->anchoredPosition(); },
-                                    [rect](glm::vec2 i_V) { rect->SetAnchoredPosition(i_V); }, i_Data.MoveOffset,
-                                    i_Data.MoveDuration)
+                                    [rect](glm::vec2 i_V) { rect->SetAnchoredPosition(i_V); },
+                                    i_Data.MoveOffset, i_Data.MoveDuration)
                     .SetRelative(true)
                     .SetEase(i_Data.MoveEase)
                     .SetTarget(rect))
-        .Append(vx::Tweens::Float(1.0f, 0.0f, i_Data.DisappearDuration, [self](float i_A) { self->SetAlpha(i_A); })
+        .Append(vx::Tweens::Float(1.0f, 0.0f, i_Data.DisappearDuration,
+                                  [self](float i_A) { self->SetAlpha(i_A); })
                     .SetEase(i_Data.DisappearEase))
-        .AppendCallback([self]
-                        { PoolManager::Instance()->Queue(ePoolType::CollectableEarnMessage, self->gameObject()); });
+        .AppendCallback(
+            [self]
+            { PoolManager::Instance()->Queue(ePoolType::CollectableEarnMessage, self->gameObject()); });
 }
 
 // ---- facing ------------------------------------------------------------------------------------

@@ -49,8 +49,9 @@ public:
     vx::Canvas* WorldCanvas() const { return m_WorldCanvas.Get(); }
 
     // Streams the amount from a world point (its window pixel when i_IsScreenSpace).
-    void SendCollectables(eCollectableType i_CollectableType, int i_SendAmount, eCollectableSendAnimType i_AnimType,
-                          const glm::vec3& i_Position, bool i_IsScreenSpace);
+    void SendCollectables(eCollectableType i_CollectableType, int i_SendAmount,
+                          eCollectableSendAnimType i_AnimType, const glm::vec3& i_Position,
+                          bool i_IsScreenSpace);
     // A rising "+amount" at a world point.
     void ShowEarnMessage(eCollectableType i_CollectableType, int i_EarnAmount,
                          eCollectableEarnMessageAnimType i_AnimType, const glm::vec3& i_Position);
@@ -65,7 +66,8 @@ private:
 
     vx::Handle<vx::Canvas> m_HUDCanvas;
     vx::Handle<vx::Canvas> m_WorldCanvas;
-    std::array<vx::Handle<CollectableUpdater>, k_CollectableTypeNames.size()> m_DefaultCollectableTargetDictionary;
+    std::array<vx::Handle<CollectableUpdater>, k_CollectableTypeNames.size()>
+        m_DefaultCollectableTargetDictionary;
     vx::Handle<CollectableSender> m_CollectableSender;
     bool m_IsOverrideCollectableParent = false;
     vx::Handle<vx::GameObject> m_DefaultCollectableParent;

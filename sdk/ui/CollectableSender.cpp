@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/GameManagerBase.h"
@@ -10,10 +12,10 @@
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/BigNumber.h"
-#include "sdk/ui/CollectableUpdater.h"
 #include "sdk/ui/CollectableFlight.h"
 #include "sdk/ui/CollectableManager.h"
 #include "sdk/ui/CollectableUI.h"
+#include "sdk/ui/CollectableUpdater.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -21,7 +23,8 @@ namespace TavroGamesSDKSlim
 CollectableSplit SplitCollectables(int i_Amount, const SendAmountData& i_Data)
 {
     CollectableSplit split;
-    split.Count = i_Data.IsSpecificAmount ? i_Data.SendAmount : std::min(i_Amount / i_Data.ItemCost, i_Data.MaxAmount);
+    split.Count =
+        i_Data.IsSpecificAmount ? i_Data.SendAmount : std::min(i_Amount / i_Data.ItemCost, i_Data.MaxAmount);
     if (split.Count > 0)
     {
         split.Share = i_Amount / split.Count;
@@ -53,15 +56,31 @@ void CollectableSender::OnDisable()
 {
     GameManagerBase::OnGameReset.Remove<&CollectableSender::OnReset>(this);
     GameManagerBase::OnLevelReset.Remove<&CollectableSender::OnReset>(this);
-    // Icons already flying still arrive and count; the ones not yet sent never leave.
-    m_Split.Count = m_Next;
+    // Icons already flying still arrive and count; the ones not yet sent never leave, so
+    // their money is credited now and the send still completes as the last flyer lands.
+    CreditUnsent();
 }
 
 void CollectableSender::OnReset()
 {
-    // The reset took every icon back and killed their flights: nothing of this send arrives.
-    StopRoutine();
+    // The reset killed the flights (the icons credit their own shares) and moves on: the
+    // rest is credited and nobody waits for the send any more.
     m_SendCompleteCallback = nullptr;
+    CreditUnsent();
+    StopRoutine();
+}
+
+void CollectableSender::CreditUnsent()
+{
+    if (!IsSending())
+        return;
+    const int unsent = m_CollectableAmount - m_SentCollectableAmount;
+    m_Split.Count = m_Next;
+    m_SentCollectableAmount = m_CollectableAmount;
+    if (unsent <= 0 || StorageManager::IsInstanceNull())
+        return;
+    StorageManager::Instance()->LandCollectable(m_CollectableType, unsent);
+    OnCollectableReceived(unsent);
 }
 
 void CollectableSender::StopRoutine()
@@ -106,8 +125,8 @@ void CollectableSender::ShowAmount(int i_Amount)
         m_HasTextFormat = true;
     }
     char buffer[64];
-    text->SetText(FormatAmount(m_IsUseTextFormat ? std::string_view(m_TextFormat) : std::string_view(), i_Amount,
-                               m_IsUseTextFormat && m_IsHideBigNumbers, buffer, sizeof(buffer)));
+    text->SetText(FormatAmount(m_IsUseTextFormat ? std::string_view(m_TextFormat) : std::string_view(),
+                               i_Amount, m_IsUseTextFormat && m_IsHideBigNumbers, buffer, sizeof(buffer)));
 }
 
 // ---- sending -----------------------------------------------------------------------------------
@@ -131,7 +150,8 @@ void CollectableSender::Send(CompleteCallback i_CompleteCallback)
 {
     vx::RectTransform* spawn = m_CollectableIcon.Get();
     if (!spawn)
-        spawn = m_RectTransform.Get() ? m_RectTransform.Get() : gameObject()->GetComponent<vx::RectTransform>();
+        spawn =
+            m_RectTransform.Get() ? m_RectTransform.Get() : gameObject()->GetComponent<vx::RectTransform>();
     Send(spawn, std::move(i_CompleteCallback));
 }
 
@@ -139,31 +159,35 @@ void CollectableSender::Send(vx::RectTransform* i_SpawnRectTransform, CompleteCa
 {
     m_SendCompleteCallback = std::move(i_CompleteCallback);
     CollectableUpdater* target = Target();
-    vx::RectTransform* layer = target && target->MoveTarget() ? CollectableFlight::IconLayerFor(*target->MoveTarget())
-                                                              : nullptr;
+    vx::RectTransform* layer =
+        target && target->MoveTarget() ? CollectableFlight::IconLayerFor(*target->MoveTarget()) : nullptr;
     glm::vec2 centre(0.0f);
     glm::vec2 size(100.0f);
-    if (!layer || !i_SpawnRectTransform || !CollectableFlight::PointOnLayer(*layer, *i_SpawnRectTransform, centre, size))
+    if (!layer || !i_SpawnRectTransform ||
+        !CollectableFlight::PointOnLayer(*layer, *i_SpawnRectTransform, centre, size))
     {
-        vx::Log::Warning("a collectable send has no counter or spawn point on a canvas: it is credited without flying");
+        vx::Log::Warning(
+            "a collectable send has no counter or spawn point on a canvas: it is credited without flying");
         layer = nullptr;
     }
     m_Layer = layer;
     StartRoutine(centre, size);
 }
 
-void CollectableSender::SendFromLayerPoint(glm::vec2 i_Centre, glm::vec2 i_Size, CompleteCallback i_CompleteCallback)
+void CollectableSender::SendFromLayerPoint(glm::vec2 i_Centre, glm::vec2 i_Size,
+                                           CompleteCallback i_CompleteCallback)
 {
     m_SendCompleteCallback = std::move(i_CompleteCallback);
     CollectableUpdater* target = Target();
-    m_Layer = target && target->MoveTarget() ? CollectableFlight::IconLayerFor(*target->MoveTarget()) : nullptr;
+    m_Layer =
+        target && target->MoveTarget() ? CollectableFlight::IconLayerFor(*target->MoveTarget()) : nullptr;
     StartRoutine(i_Centre, i_Size);
 }
 
 void CollectableSender::StartRoutine(glm::vec2 i_Centre, glm::vec2 i_Size)
 {
     m_Anim = m_IsOverrideAnimData && m_OverrideAnimData ? m_OverrideAnimData
-                                                         : &AnimationData::Configured().Send(m_AnimType);
+                                                        : &AnimationData::Configured().Send(m_AnimType);
     m_SpawnCentre = i_Centre;
     m_SpawnSize = i_Size;
     m_Split = SplitCollectables(m_CollectableAmount, m_Anim->Amount());
@@ -171,6 +195,8 @@ void CollectableSender::StartRoutine(glm::vec2 i_Centre, glm::vec2 i_Size)
     m_Wait = 0.0f;
     m_SentCollectableAmount = 0;
     m_ReceivedCollectableAmount = 0;
+    if (IsSending())
+        StorageManager::Instance()->AddCollectableInFlight(m_CollectableType, m_CollectableAmount);
     while (IsSending() && m_Wait <= 0.0f)
         SpawnNext();
 }
@@ -197,7 +223,7 @@ void CollectableSender::SpawnNext()
         // Nowhere to fly: the money still arrives, so the send completes.
         if (icon)
             PoolManager::Instance()->Queue(ePoolType::CollectableUI, icon);
-        StorageManager::Instance()->AddCollectable(m_CollectableType, value);
+        StorageManager::Instance()->LandCollectable(m_CollectableType, value);
         OnCollectableReceived(value);
         return;
     }

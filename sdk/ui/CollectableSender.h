@@ -95,6 +95,8 @@ private:
     void PlayArrivalHaptic(HapticKind i_Kind);
     void ShowAmount(int i_Amount);
     void StopRoutine();
+    // Credits the part of the running send that has not left yet and counts it as received.
+    void CreditUnsent();
     void OnReset();
     CollectableUpdater* Target() const;
 

@@ -2,16 +2,53 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdk/core/CollectableAnimationData.h"
 #include "sdk/core/GameConfig.h"
+#include "sdk/core/GameManagerBase.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/CollectableFlight.h"
 
 namespace TavroGamesSDKSlim
 {
+
+void CollectableUI::OnEnable()
+{
+    GameManagerBase::OnGameReset.Add<&CollectableUI::OnReset>(this);
+    GameManagerBase::OnLevelReset.Add<&CollectableUI::OnReset>(this);
+}
+
+void CollectableUI::OnDisable()
+{
+    GameManagerBase::OnGameReset.Remove<&CollectableUI::OnReset>(this);
+    GameManagerBase::OnLevelReset.Remove<&CollectableUI::OnReset>(this);
+    CreditNow();
+}
+
+void CollectableUI::OnReset()
+{
+    // The reset killed the flight, so the arrival will never come.
+    m_AnimSequence.Kill();
+    const bool held = Value > 0;
+    CreditNow();
+    if (held)
+        BackToPool();
+}
+
+void CollectableUI::CreditNow()
+{
+    m_MoveCompleteCallback = nullptr;
+    const int value = Value;
+    Value = 0;
+    // As the world is torn down the storage may be gone; the share then stays in flight in the
+    // store and the next launch pays it.
+    if (value > 0 && !StorageManager::IsInstanceNull())
+        StorageManager::Instance()->LandCollectable(m_CollectableType, value);
+}
 
 void CollectableUI::Initialize(eCollectableType i_Type, vx::RectTransform& i_Layer, glm::vec2 i_Centre,
                                glm::vec2 i_Size)
@@ -58,7 +95,7 @@ void CollectableUI::OnSendComplete()
 {
     const int value = Value;
     Value = 0;
-    StorageManager::Instance()->AddCollectable(m_CollectableType, value);
+    StorageManager::Instance()->LandCollectable(m_CollectableType, value);
     // Taken out before the call: the sender may start another send from its callback.
     ArrivalCallback tell = std::move(m_MoveCompleteCallback);
     m_MoveCompleteCallback = nullptr;

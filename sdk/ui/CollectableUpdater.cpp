@@ -2,7 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/StorageManager.h"
@@ -21,7 +24,8 @@ CollectableUpdater::CollectableUpdater()
 
 void CollectableUpdater::OnEnable()
 {
-    StorageManagerBase::OnCollectableAmountChanged.Add<&CollectableUpdater::HandleCollectableAmountChanged>(this);
+    StorageManagerBase::OnCollectableAmountChanged.Add<&CollectableUpdater::HandleCollectableAmountChanged>(
+        this);
     GameManagerBase::OnGameReset.Add<&CollectableUpdater::StopReceive>(this);
     GameManagerBase::OnLevelReset.Add<&CollectableUpdater::StopReceive>(this);
     SetCollectableValue(StorageManager::Instance()->GetCollectable(m_CollectableType), false);
@@ -29,13 +33,15 @@ void CollectableUpdater::OnEnable()
 
 void CollectableUpdater::OnDisable()
 {
-    StorageManagerBase::OnCollectableAmountChanged.Remove<&CollectableUpdater::HandleCollectableAmountChanged>(this);
+    StorageManagerBase::OnCollectableAmountChanged
+        .Remove<&CollectableUpdater::HandleCollectableAmountChanged>(this);
     GameManagerBase::OnGameReset.Remove<&CollectableUpdater::StopReceive>(this);
     GameManagerBase::OnLevelReset.Remove<&CollectableUpdater::StopReceive>(this);
     StopReceive();
 }
 
-void CollectableUpdater::HandleCollectableAmountChanged(eCollectableType i_Type, int i_EarnAmount, int i_ResultAmount)
+void CollectableUpdater::HandleCollectableAmountChanged(eCollectableType i_Type, int i_EarnAmount,
+                                                        int i_ResultAmount)
 {
     if (i_Type != m_CollectableType)
         return;
@@ -79,7 +85,8 @@ void CollectableUpdater::Update()
 void CollectableUpdater::SpawnReceiveIcon()
 {
     const int i = m_ReceiveNext++;
-    m_ReceiveWait += m_Receive->DelayBetween * m_Receive->DelayCurve.Evaluate(static_cast<float>(i) / m_ReceiveCount);
+    m_ReceiveWait +=
+        m_Receive->DelayBetween * m_Receive->DelayCurve.Evaluate(static_cast<float>(i) / m_ReceiveCount);
     vx::RectTransform* point = MoveTarget();
     vx::RectTransform* layer = point ? CollectableFlight::IconLayerFor(*point) : nullptr;
     glm::vec2 centre(0.0f);

@@ -4,15 +4,17 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/InputManager.h"
 #include "sdk/core/StorageManager.h"
-#include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/CoinContainer.h"
 #include "sdk/ui/CollectableManager.h"
 #include "sdk/ui/CollectableUpdater.h"
+#include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/HudPieces.h"
 
 #include <string>
