@@ -21,6 +21,7 @@
 #include "sdk/ui/CollectableUpdater.h"
 #include "sdk/ui/HUDManager.h"
 #include "sdk/ui/MenuScreenBase.h"
+#include "sdk/ui/Screen_LevelCompleted.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,25 @@ TEST_F(CoinFeedbackTest, TheNinetyCoinsLandToTheCoinInStoreAndCounterAtThirtyAnd
         EXPECT_EQ(IconsOut(ePoolType::CollectableUI), 0u);
         EXPECT_EQ(counter->ShownValue(), Storage()->CoinsAmount());
     }
+}
+
+TEST_F(CoinFeedbackTest, AClaimedVideoRewardFliesItsDoubleFromTheClaimButton)
+{
+    Open();
+    auto* screen = Menus()->GetMenuScreen<Screen_LevelCompleted>();
+    vx::GameObject* claim = screen->gameObject()->FindChild("Claim RV Button");
+    auto* sender = claim->GetComponent<CollectableSender>();
+    // What the claim button runs once the video closed with its reward.
+    screen->onRVClaimSuccess();
+    EXPECT_TRUE(sender->IsSending() || IconsOut(ePoolType::CollectableUI) > 0);
+    EXPECT_EQ(NoThanks()->GetComponent<CollectableSender>()->SentCollectableAmount(), 0);
+    for (int frame = 0; frame < 300 && sender->ReceivedCollectableAmount() < 180; ++frame)
+        Step(1);
+    EXPECT_EQ(Storage()->CoinsAmount(), k_Old + 180);
+    EXPECT_EQ(HUDManager::Instance()->CoinCounter()->ShownValue(), k_Old + 180);
+    EXPECT_TRUE(ScreenOpen());
+    Step(60);
+    EXPECT_FALSE(ScreenOpen()) << "the flow goes on after the last landing";
 }
 
 TEST_F(CoinFeedbackTest, TheCoinFamilyLandsTheSameNinetyWhenCollectablesAreOff)
