@@ -102,10 +102,12 @@ vx::Canvas* HUDManager::HudCanvas() const
 
 vx::RectTransform* HUDManager::DefaultCoinsTarget() const
 {
-    if (CoinUpdater* counter = CoinFamilyCounter())
-        return counter->MoveTarget();
-    CollectableUpdater* counter = CoinCounter();
-    return counter ? counter->MoveTarget() : nullptr;
+    // The configured family's counter, else whichever the layout has.
+    CoinUpdater* coins = CoinFamilyCounter();
+    CollectableUpdater* collectables = CoinCounter();
+    if (coins && (!collectables || !GameConfig::Instance()->HUD.IsUseCollectables))
+        return coins->MoveTarget();
+    return collectables ? collectables->MoveTarget() : nullptr;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------

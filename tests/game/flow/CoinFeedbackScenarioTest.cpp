@@ -17,6 +17,7 @@
 #include "sdk/core/PoolManager.h"
 #include "sdk/ui/CoinContainer.h"
 #include "sdk/ui/CoinSender.h"
+#include "sdk/ui/CollectableManager.h"
 #include "sdk/ui/CollectableSender.h"
 #include "sdk/ui/CollectableUpdater.h"
 #include "sdk/ui/HUDManager.h"
@@ -231,6 +232,28 @@ TEST_F(CoinFeedbackTest, TheCounterBurstsOnAGainAndOnlyChangesItsNumberOnASpend)
     Step(60);
     EXPECT_EQ(Storage()->CoinsAmount(), k_Old - 140) << "the receive burst credits nothing";
     EXPECT_EQ(IconsOut(ePoolType::CollectableUI), 0u) << "the burst's icons went back to their pool";
+}
+
+TEST_F(CoinFeedbackTest, TheWorldSpaceCallsStreamFromAPointAndRaiseAMessage)
+{
+    Open();
+    CollectableManager* manager = CollectableManager::InstanceOrNull();
+    ASSERT_NE(manager, nullptr);
+    manager->SendCollectables(eCollectableType::Coin, 35, eCollectableSendAnimType::Default,
+                              {270.0f, 480.0f, 0.0f}, true);
+    EXPECT_GT(IconsOut(ePoolType::CollectableUI), 0u);
+    Step(3 * 60);
+    EXPECT_EQ(Storage()->CoinsAmount(), k_Old + 35);
+
+    manager->ShowEarnMessage(eCollectableType::Coin, 12'340, eCollectableEarnMessageAnimType::Default,
+                             {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(IconsOut(ePoolType::CollectableEarnMessage), 1u);
+    vx::GameObject* message =
+        PoolManager::Instance()->ActiveObjects.Find(ePoolType::CollectableEarnMessage)->List[0].Get();
+    EXPECT_EQ(message->FindChild("Text")->GetComponent<vx::Text>()->text(), "+12.34k");
+    EXPECT_EQ(Storage()->CoinsAmount(), k_Old + 35) << "a message pays nothing";
+    Step(2 * 60);
+    EXPECT_EQ(IconsOut(ePoolType::CollectableEarnMessage), 0u) << "back in its pool";
 }
 
 } // namespace
