@@ -70,11 +70,17 @@ void CoinSender::SetCoins(int i_Coins)
 
 void CoinSender::ShowCoins(int i_Coins)
 {
-    if (vx::Text* text = m_CoinText.Get())
+    vx::Text* text = m_CoinText.Get();
+    if (!text)
+        return;
+    if (!m_HasTextFormat)
     {
-        char buffer[k_NumberTextCapacity];
-        text->SetText(FormatAmount({}, i_Coins, false, buffer, sizeof(buffer)));
+        m_TextFormat = text->text();
+        m_HasTextFormat = true;
     }
+    char buffer[64];
+    text->SetText(FormatAmount(m_IsUseTextFormat ? std::string_view(m_TextFormat) : std::string_view(),
+                               i_Coins, false, buffer, sizeof(buffer)));
 }
 
 const EarnObjectUIAnimData& CoinSender::AnimData() const

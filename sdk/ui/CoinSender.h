@@ -45,6 +45,7 @@ public:
         v("m_OverrideTarget", m_OverrideTarget);
         v("m_EarnObjectUIAnimData", m_EarnObjectUIAnimData);
         v("m_IsDecreaseSendAmount", m_IsDecreaseSendAmount);
+        v("m_IsUseTextFormat", m_IsUseTextFormat);
     }
 
     void OnEnable() override;
@@ -79,6 +80,10 @@ private:
     // The sender's own earn animation (resource name), used with Override.
     std::string m_EarnObjectUIAnimData;
     bool m_IsDecreaseSendAmount = false;
+    // The label's authored text as a "{0}" format (never abbreviated), captured at first use.
+    bool m_IsUseTextFormat = false;
+    std::string m_TextFormat;
+    bool m_HasTextFormat = false;
 
     int m_Coins = 0;
     int m_Sent = 0;

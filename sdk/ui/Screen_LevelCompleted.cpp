@@ -49,14 +49,21 @@ void Screen_LevelCompleted::OnEnable()
                      [self] { self->onRVClaimSuccess(); }, [self] { self->onRVClaimFailed(); },
                      k_PlacementName);
     const int claimed = m_MoneyToReceive * k_MoneyMultiplier;
-    if (CollectableSender* sender = m_MultipliedCoinSender.Get())
-        sender->Set(claimed);
-    if (CoinSender* sender = m_MultipliedCoinSenderLegacy.Get())
-        sender->SetCoins(claimed);
-    if (CollectableSender* sender = m_CoinSender.Get())
-        sender->Set(m_MoneyToReceive);
-    if (CoinSender* sender = m_CoinSenderLegacy.Get())
-        sender->SetCoins(m_MoneyToReceive);
+    // Only the configured family's senders: both label the same texts.
+    if (GameConfig::Instance()->HUD.IsUseCollectables)
+    {
+        if (CollectableSender* sender = m_MultipliedCoinSender.Get())
+            sender->Set(claimed);
+        if (CollectableSender* sender = m_CoinSender.Get())
+            sender->Set(m_MoneyToReceive);
+    }
+    else
+    {
+        if (CoinSender* sender = m_MultipliedCoinSenderLegacy.Get())
+            sender->SetCoins(claimed);
+        if (CoinSender* sender = m_CoinSenderLegacy.Get())
+            sender->SetCoins(m_MoneyToReceive);
+    }
     // Set last: a sender's label may be this text too, and this is the number the button pays.
     if (vx::Text* amount = m_ClaimAmount.Get())
         amount->SetText(std::to_string(claimed));

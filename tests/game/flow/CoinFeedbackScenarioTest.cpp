@@ -64,6 +64,16 @@ protected:
             ->gameObject()
             ->FindChild("No Thanks Button");
     }
+    // The reward's label on the panel, which counts down as the coins leave.
+    static std::string RewardLabel()
+    {
+        return Menus()
+            ->FindScreen(MenuManager::k_ScreenLevelCompleted)
+            ->gameObject()
+            ->FindChild("Reward Amount")
+            ->GetComponent<vx::Text>()
+            ->text();
+    }
     static bool ScreenOpen() { return Menus()->IsScreenOpened(MenuManager::k_ScreenLevelCompleted); }
     void TapNoThanks()
     {
@@ -100,6 +110,7 @@ TEST_F(CoinFeedbackTest, TheNinetyCoinsLandToTheCoinInStoreAndCounterAtThirtyAnd
         Open();
         CollectableUpdater* counter = HUDManager::Instance()->CoinCounter();
         auto* sender = NoThanks()->GetComponent<CollectableSender>();
+        EXPECT_EQ(RewardLabel(), "+90");
         TapNoThanks();
         EXPECT_GT(IconsOut(ePoolType::CollectableUI), 0u) << "coins are on their way";
         EXPECT_EQ(Storage()->CoinsAmount(), k_Old) << "nothing counts before it lands";
@@ -118,6 +129,7 @@ TEST_F(CoinFeedbackTest, TheNinetyCoinsLandToTheCoinInStoreAndCounterAtThirtyAnd
                 break;
         }
         EXPECT_GT(partial, 0) << "coins count one by one as they land";
+        EXPECT_EQ(RewardLabel(), "+0") << "every coin left";
         EXPECT_EQ(Storage()->CoinsAmount(), k_Old + 90);
         EXPECT_EQ(counter->ShownValue(), k_Old + 90);
         EXPECT_EQ(counter->CollectableText()->text(), std::to_string(k_Old + 90));
@@ -156,6 +168,7 @@ TEST_F(CoinFeedbackTest, TheCoinFamilyLandsTheSameNinetyWhenCollectablesAreOff)
 {
     Open(false);
     auto* sender = NoThanks()->GetComponent<CoinSender>();
+    EXPECT_EQ(RewardLabel(), "+90");
     TapNoThanks();
     EXPECT_EQ(Storage()->CoinsAmount(), k_Old);
     EXPECT_GT(IconsOut(ePoolType::CoinUI), 0u);
@@ -164,6 +177,7 @@ TEST_F(CoinFeedbackTest, TheCoinFamilyLandsTheSameNinetyWhenCollectablesAreOff)
         m_World->Frame(1.0f / 144.0f);
     EXPECT_EQ(Storage()->CoinsAmount(), k_Old + 90);
     EXPECT_EQ(Storage()->CoinsInFlight(), 0);
+    EXPECT_EQ(RewardLabel(), "+0");
     // This family's coin event is raised only for collectables: the counter catches up when
     // it is shown again.
     CoinUpdater* counter = HUDManager::Instance()->CoinFamilyCounter();
