@@ -1,6 +1,6 @@
 // The pools the game takes objects from, and the start-up check that each of them has a
 // template: an empty pool hands out nothing, so an effect would silently never show.
-// Depends on: sdk/core (PoolConfig, PoolType).
+// Depends on: sdk/core (PoolConfig, PoolType), platform/assets (templates).
 #pragma once
 
 #include "sdk/core/PoolConfig.h"
@@ -12,7 +12,8 @@
 namespace Voxloop
 {
 
-// Pools dequeued whatever the level: falling voxels, hit effects, coins and reveal smoke.
+// Pools dequeued whatever the level: falling voxels, hit effects, coins, reveal smoke and the
+// money icons that fly to the HUD counter.
 inline constexpr TavroGamesSDKSlim::ePoolType k_AlwaysDequeuedPools[] = {
     TavroGamesSDKSlim::ePoolType::VoxelDropper, TavroGamesSDKSlim::ePoolType::HitVFX,
     TavroGamesSDKSlim::ePoolType::Coin,         TavroGamesSDKSlim::ePoolType::RevealSmokeVFX,
@@ -24,8 +25,9 @@ void RequirePoolTemplates(std::string_view i_ResourceName,
                           const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions,
                           const std::vector<TavroGamesSDKSlim::ePoolType>& i_Kinds);
 
-// RequirePoolTemplates for k_AlwaysDequeuedPools, every riding kind of the configured levels
-// and every reveal kind the definitions list (reveal kinds not listed are added at run time).
+// RequirePoolTemplates for k_AlwaysDequeuedPools, every riding kind and every reveal kind the
+// definitions list; then loads the RevealModels/<kind> template of every reveal kind they do
+// not list (those pools are added at run time), so each figure kind has its template.
 void CheckDequeuedPools(std::string_view i_ResourceName,
                         const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions);
 

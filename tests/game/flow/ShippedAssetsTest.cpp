@@ -22,9 +22,16 @@ TEST(ShippedAssets, PoolDefinitionsAndEveryTemplateTheyNameLoad)
     Voxloop::RegisterGameComponents();
     DictionaryPoolTypeListPoolConfig defs;
     LoadPoolDefinitions(k_PoolDefinitionsAsset, defs);
-    for (ePoolType kind : {ePoolType::VoxelDropper, ePoolType::Coin, ePoolType::Burger, ePoolType::Coffee,
-                           ePoolType::Donut, ePoolType::Snowman, ePoolType::Hotdog})
+    for (ePoolType kind : {ePoolType::VoxelDropper, ePoolType::Coin})
         EXPECT_TRUE(defs.Contains(kind)) << ToString(kind);
+    for (int i = 0; i < k_PoolTypeCount; ++i)
+    {
+        if (IsRidingFigure(static_cast<ePoolType>(i)))
+        {
+            EXPECT_TRUE(defs.Contains(static_cast<ePoolType>(i)))
+                << k_PoolTypeNames[static_cast<std::size_t>(i)];
+        }
+    }
 }
 
 TEST(ShippedAssets, TheWholeStartUpCheckPasses)
@@ -34,8 +41,9 @@ TEST(ShippedAssets, TheWholeStartUpCheckPasses)
     EXPECT_TRUE(Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error)) << error;
 }
 
-// A pool the game dequeues from with no template stops the start, naming the file and field;
-// pools the game does not use yet may stay empty.
+// A pool the game dequeues from with no template stops the start, naming the file and field,
+// and so does a riding kind no level rides yet or a reveal kind without its RevealModels
+// template; pools the game does not use yet may stay empty.
 TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
 {
     using Json = nlohmann::json;
@@ -52,7 +60,8 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
     {
         const char* what;
         std::function<void(Json&)> change;
-        std::string field; // empty: the check passes
+        std::string field;              // empty: the check passes
+        const char* withoutReveal = ""; // a reveal kind whose RevealModels template is left out
     };
     const Case cases[] = {
         {"every pool filled", [](Json&) {}, ""},
@@ -75,6 +84,13 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
              pools["valueData"].erase(i);
          },
          "/PoolItemsDefinition/keyData: expected an entry for RevealSmokeVFX"},
+        {"a riding kind no level rides",
+         [&](Json& d)
+         { d["PoolItemsDefinition"]["valueData"][indexOf(d, "ChristmasGiftbox")]["Template"] = nullptr; },
+         "/PoolItemsDefinition/valueData/14/Template: expected the resource name of a template (the game "
+         "takes ChristmasGiftbox objects from this pool), found null"},
+        {"a reveal kind no level builds, without its template", [](Json&) {},
+         "RevealModels/ChristmasTreeRevealTarget", "ChristmasTreeRevealTarget"},
         {"a riding kind of a level with an empty list",
          [&](Json& d)
          {
@@ -90,6 +106,12 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
         SCOPED_TRACE(c.what);
         vx::test::TempAssets assets;
         assets.Write("PoolTemplates/Fx", R"({"name": "Fx"})");
+        for (int i = 0; i < k_PoolTypeCount; ++i)
+        {
+            const std::string kind = k_PoolTypeNames[static_cast<std::size_t>(i)];
+            if (IsRevealFigure(static_cast<ePoolType>(i)) && kind != c.withoutReveal)
+                assets.Write("RevealModels/" + kind, R"({"name": "Fx"})");
+        }
         assets.Edit(k_PoolDefinitionsAsset,
                     [&](Json& d)
                     {
@@ -115,7 +137,8 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
             EXPECT_EQ(error, "");
             continue;
         }
-        EXPECT_NE(error.find(assets.PathOf(k_PoolDefinitionsAsset) + ": " + c.field), std::string::npos)
-            << error;
+        const std::string where =
+            *c.withoutReveal ? c.field : assets.PathOf(k_PoolDefinitionsAsset) + ": " + c.field;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
     }
 }
