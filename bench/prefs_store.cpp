@@ -15,6 +15,7 @@
 #include "bench/support/AllocCounter.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -180,6 +181,133 @@ void BM_CoinEventThroughStorage(benchmark::State& io_State)
     Report(io_State, us, vx::PrefsService::Current(), checkpoints, news);
 }
 BENCHMARK(BM_CoinEventThroughStorage)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// ---- the app's write pattern -------------------------------------------------------------
+// What the frame loop does: batching on, a frame's writes, then CommitBatch at the frame's end.
+// The frame thread's cost of a frame is its writes plus the commit call; frame_p99_us is its
+// 99th percentile. The log's file size is sampled every 16 frames (wal_max_bytes), and read
+// once more after the last frame (wal_end_bytes).
+
+std::uintmax_t WalBytes(const std::string& i_DbPath)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(i_DbPath + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+struct FramePattern
+{
+    int levels;
+    int framesPerLevel;
+    int coinWritesPerFrame;
+};
+
+// Drives the store with a headless run's writes (this does not run the game): a coin write per
+// arriving voxel every frame, and at each level's end the keys a completed level writes.
+void RunFramePattern(benchmark::State& io_State, const FramePattern& i_Pattern)
+{
+    ScratchDir dir;
+    const std::string path = dir.path + "/prefs.db";
+    vx::PrefsStore store;
+    if (!store.Open(path))
+    {
+        io_State.SkipWithError("cannot open the store");
+        return;
+    }
+    store.SetBatching(true);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(i_Pattern.levels) *
+               static_cast<std::size_t>(i_Pattern.framesPerLevel));
+    std::uintmax_t walMax = 0;
+    long news = 0;
+    long frames = 0;
+    for (auto _ : io_State)
+    {
+        int coins = 0;
+        for (int level = 1; level <= i_Pattern.levels; ++level)
+        {
+            for (int f = 0; f < i_Pattern.framesPerLevel; ++f, ++frames)
+            {
+                const long before = bench::NewCount();
+                const auto t0 = std::chrono::steady_clock::now();
+                for (int c = 0; c < i_Pattern.coinWritesPerFrame; ++c)
+                    store.SetInt("Coin", ++coins);
+                store.CommitBatch();
+                const auto t1 = std::chrono::steady_clock::now();
+                news += bench::NewCount() - before;
+                us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                if ((frames & 15) == 0)
+                    walMax = std::max(walMax, WalBytes(path));
+            }
+            store.SetInt("CurrentLevelAttempts", 0);
+            store.SetInt("HighScoreLevel", level + 1);
+            store.SetInt("TotalGameWins", level);
+            store.SetInt("Coin", coins / 2); // the next level's balance
+            store.CommitBatch();
+        }
+    }
+    walMax = std::max(walMax, WalBytes(path));
+    std::sort(us.begin(), us.end());
+    const std::size_t n = us.size();
+    io_State.counters["frame_median_us"] = us[n / 2];
+    io_State.counters["frame_p99_us"] = us[std::min(n - 1, n * 99 / 100)];
+    io_State.counters["frame_max_us"] = us.back();
+    io_State.counters["wal_max_bytes"] = static_cast<double>(walMax);
+    io_State.counters["wal_end_bytes"] = static_cast<double>(WalBytes(path));
+    io_State.counters["allocs_per_frame"] = static_cast<double>(news) / static_cast<double>(frames);
+}
+
+// 500 levels of 20 s at 60 frames a second, a few coins a frame.
+void BM_FiveHundredLevelWritePattern(benchmark::State& io_State)
+{
+    RunFramePattern(io_State, FramePattern{500, 1200, 6});
+}
+BENCHMARK(BM_FiveHundredLevelWritePattern)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One level whose every voxel pays a huge amount: hundreds of coin writes a frame, no pause.
+void BM_ExtremeCoinLevelWritePattern(benchmark::State& io_State)
+{
+    RunFramePattern(io_State, FramePattern{1, 20000, 300});
+}
+BENCHMARK(BM_ExtremeCoinLevelWritePattern)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Another process holds the store's write lock for the whole run (a backup tool, a second
+// connection): the frame thread must not wait for it.
+void BM_FramesWhileAnotherProcessHoldsTheLock(benchmark::State& io_State)
+{
+    ScratchDir dir;
+    const std::string path = dir.path + "/prefs.db";
+    vx::PrefsStore store;
+    if (!store.Open(path))
+    {
+        io_State.SkipWithError("cannot open the store");
+        return;
+    }
+    store.SetBatching(true);
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::vector<double> us;
+    int coins = 0;
+    for (auto _ : io_State)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int c = 0; c < 6; ++c)
+            store.SetInt("Coin", ++coins);
+        store.CommitBatch();
+        const auto t1 = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Close();
+    std::sort(us.begin(), us.end());
+    const std::size_t n = us.size();
+    io_State.counters["frame_median_us"] = us[n / 2];
+    io_State.counters["frame_p99_us"] = us[std::min(n - 1, n * 99 / 100)];
+    io_State.counters["frame_max_us"] = us.back();
+}
+BENCHMARK(BM_FramesWhileAnotherProcessHoldsTheLock)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
