@@ -1,11 +1,11 @@
-// Commit latency of the preference store on the calling thread, as the coin balance sees it:
-// one SetInt per coin event, with a new value each time (an unchanged value writes nothing).
-// The bursts are long enough that the background checkpointer runs many times meanwhile.
-// Counters: median_us, p99_us, p999_us, max_us per write; checkpoints during the run;
-// allocs_per_write (operator new calls on the calling thread per write, expected 0). The
-// commit that restarts the log after a checkpoint syncs the log's new header (SQLite does so
-// to stay sound across a power cut): a few hundred microseconds, once per checkpoint, which
-// shows in p999 and max, not in p99.
+// Latency of the preference store on the calling thread, as the coin balance sees it.
+// BM_CoinWrite*: write-through mode (batching off, as tests and tools use it), one SetInt per coin
+// event, each waiting for its commit on the store thread; a write that lands while the store
+// thread runs a checkpoint waits for it, which shows in p999 and max.
+// BM_*WritePattern and BM_FramesWhileAnotherProcessHoldsTheLock: the app's mode (batching on),
+// timed per frame (its writes plus CommitBatch), with the log's size.
+// Counters: median_us, p99_us, p999_us, max_us per write or frame; checkpoints during the run;
+// allocs_per_write / allocs_per_frame (operator new calls on the calling thread).
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/prefs/PrefsStore.h"

@@ -464,20 +464,24 @@ void PrefsWriter::Run()
         // After a failure the writes wait for a retry (a level boundary, a flush, the end).
         if (!m_Held.Empty() && (!m_Failing || retry || stop))
             CommitHeld();
-        MaybeCheckpoint(checkpoint);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Handled = ticket;
             m_HandledOk = m_Held.Empty();
             m_Holding = m_Failing;
             m_WalFrames = m_LogFrames;
-            if (stop)
-                m_Stopped = true;
         }
+        // A caller waiting for its commit does not wait for the checkpoint as well.
         m_Done.notify_all();
+        MaybeCheckpoint(checkpoint);
         if (stop)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stopped = true;
             break;
+        }
     }
+    m_Done.notify_all();
     if (!m_Held.Empty())
     {
         const std::size_t changes = m_Held.count + (m_Held.deleteAll ? 1 : 0);

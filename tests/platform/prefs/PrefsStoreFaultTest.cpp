@@ -343,6 +343,7 @@ TEST(PrefsStoreFault, ACheckpointThatFailsIsReported)
     ::testing::internal::CaptureStderr();
     for (int coins = 2; coins < 6; ++coins)
         EXPECT_TRUE(store.SetInt(k_Coins, coins));
+    store.Flush(); // the store thread is past the checkpoint after the last commit
     const std::string err = ::testing::internal::GetCapturedStderr();
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
