@@ -19,6 +19,9 @@ const char k_UpsertSql[] = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONF
                            "value IS NOT excluded.value";
 const char k_DeleteSql[] = "DELETE FROM prefs WHERE key = ?1";
 const char k_DeleteAllSql[] = "DELETE FROM prefs";
+// Again here: a file that was read-only when the store opened may have had no table yet.
+const char k_Schema[] =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 std::int64_t NowMs()
 {
@@ -226,7 +229,8 @@ bool PrefsWriter::Connect(int& o_Code, std::string& o_What)
         return fail("journal", rc == SQLITE_ROW ? SQLITE_CANTOPEN : sqlite3_extended_errcode(m_Db));
     // synchronous=NORMAL: a commit is a write() into the log, safe against a killed process; the
     // fsyncs happen at checkpoints. Checkpoints are this thread's own (MaybeCheckpoint).
-    if (sqlite3_exec(m_Db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_Db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_Db, k_Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("opening for writing", sqlite3_extended_errcode(m_Db));
     sqlite3_wal_autocheckpoint(m_Db, 0);
     sqlite3_wal_hook(m_Db, &PrefsWriter::WalHook, this);

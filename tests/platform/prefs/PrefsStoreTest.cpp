@@ -221,11 +221,17 @@ TEST_F(PrefsStoreTest, TheLogStaysUnderItsBoundWithoutPausesBetweenCommits)
         for (int c = 0; c < 40; ++c)
             m_Store.SetInt("Coin", ++coins);
         m_Store.SetString("k" + std::to_string(frame % 64), std::string(300, 'v')); // spread over pages
-        m_Store.CommitBatch();
+        // Every tenth frame waits for its commit, so there are many commits however the two
+        // threads are scheduled (the store thread would otherwise merge the frames it missed).
+        if (frame % 10 == 0)
+            m_Store.Flush();
+        else
+            m_Store.CommitBatch();
         std::error_code ec;
         largest = std::max(largest, std::filesystem::file_size(DbPath() + "-wal", ec));
     }
     ASSERT_TRUE(m_Store.Flush());
+    ASSERT_TRUE(m_Store.Flush()); // past the last pass's checkpoint
     EXPECT_GT(m_Store.CheckpointCount(), 0u);
     // The threshold plus one commit of a few pages, each page with its 24-byte frame header.
     EXPECT_LE(largest, std::uintmax_t{(16 + 16) * (4096 + 24) + 32});
