@@ -150,6 +150,8 @@ BENCHMARK(BM_CoinRead)->Unit(benchmark::kMicrosecond);
 
 // One whole coin event as the grinder makes it: read the balance, write it, raise the
 // collectable event and the game's coin event (with a listener, as the HUD counter is).
+// Argument 0: write-through; 1: batching on as in the app, with CommitBatch after every
+// k_WritesPerFrame events (its cost counted in that event's time).
 void BM_CoinEventThroughStorage(benchmark::State& io_State)
 {
     using namespace TavroGamesSDKSlim;
@@ -163,16 +165,21 @@ void BM_CoinEventThroughStorage(benchmark::State& io_State)
     StorageManager& storage = *StorageManager::Instance();
     static int s_Shown = 0;
     StorageManager::OnCoinsAmountChanged.Add([](int i_Amount) { s_Shown = i_Amount; });
+    const bool batching = io_State.range(0) != 0;
+    vx::PrefsService::Current().SetBatching(batching);
     storage.AddCollectable(eCollectableType::Coin, 1); // warm-up
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(io_State.max_iterations));
     const std::uint64_t checkpoints = vx::PrefsService::Current().CheckpointCount();
     long news = 0;
+    long events = 0;
     for (auto _ : io_State)
     {
         const long before = bench::NewCount();
         const auto t0 = std::chrono::steady_clock::now();
         storage.AddCollectable(eCollectableType::Coin, 1);
+        if (batching && ++events % k_WritesPerFrame == 0)
+            vx::PrefsService::Current().CommitBatch();
         const auto t1 = std::chrono::steady_clock::now();
         news += bench::NewCount() - before;
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -180,7 +187,7 @@ void BM_CoinEventThroughStorage(benchmark::State& io_State)
     benchmark::DoNotOptimize(s_Shown);
     Report(io_State, us, vx::PrefsService::Current(), checkpoints, news);
 }
-BENCHMARK(BM_CoinEventThroughStorage)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoinEventThroughStorage)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // ---- the app's write pattern -------------------------------------------------------------
 // What the frame loop does: batching on, a frame's writes, then CommitBatch at the frame's end.
