@@ -152,7 +152,7 @@ void PrefsWriter::Start(const std::string& i_Path, const PrefsStoreSettings& i_S
     m_Settings = i_Settings;
     m_Held.Clear();
     m_Failing = false;
-    m_FaultReported = false;
+    m_ReportedFaults = 0;
     m_CheckpointFaultReported = false;
     m_LogFrames = 0;
     m_CommitsSinceCheckpoint = 0;
@@ -335,10 +335,12 @@ void PrefsWriter::ReportFault(const char* i_What, int i_Code)
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_LastError = line;
     }
-    if (m_FaultReported)
+    // Once per kind of fault for as long as the store is open: a disk that stays nearly full
+    // would otherwise print at every level that filled it again.
+    const std::uint32_t bit = 1u << ((i_Code & 0xff) % 32);
+    if (m_ReportedFaults & bit)
         return;
-    m_FaultReported = true;
-    // A full disk would otherwise print at every retry.
+    m_ReportedFaults |= bit;
     std::fprintf(stderr, "%s; playing on from memory, the changes are saved again at the next level\n",
                  line.c_str());
 }
@@ -378,7 +380,6 @@ bool PrefsWriter::CommitHeld()
     {
         m_Held.Clear();
         m_Failing = false;
-        m_FaultReported = false;
         ++m_CommitsSinceCheckpoint;
         return true;
     }
@@ -388,10 +389,12 @@ bool PrefsWriter::CommitHeld()
         sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_Failing = true;
     ReportFault(step, code);
-    // After an I/O fault the next attempt starts from a fresh connection; a lock or a full disk
-    // leaves the connection as good as new.
-    const int primary = code & 0xff;
-    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL)
+    // A full disk may be full of the log itself: folding it back and truncating it can free the
+    // room (the fault is said already, so a failure here is not).
+    if ((code & 0xff) == SQLITE_FULL)
+        sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // The next attempt starts from a fresh connection, whatever state this fault left behind.
+    if ((code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED)
         Disconnect();
     return false;
 }

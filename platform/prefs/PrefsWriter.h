@@ -108,7 +108,7 @@ private:
     bool CommitHeld();
     // Due when the log passed the threshold, at the interval, or when asked.
     void MaybeCheckpoint(bool i_Asked);
-    // One line on stderr per fault: again only after a commit has succeeded in between.
+    // One line on stderr per kind of fault (by SQLite's primary code) while the store is open.
     void ReportFault(const char* i_What, int i_Code);
 
     std::string m_Path;
@@ -122,8 +122,8 @@ private:
     PrefsBatch m_Held; // taken over, not yet in the file
     bool m_Failing = false;
     int m_SystemErrno = 0;
-    std::string m_LastFault; // "commit failed: the disk is full (...)"
-    bool m_FaultReported = false;
+    std::string m_LastFault;            // "commit failed: the disk is full (...)"
+    std::uint32_t m_ReportedFaults = 0; // a bit per primary code
     bool m_CheckpointFaultReported = false;
     int m_LogFrames = 0;
     int m_CommitsSinceCheckpoint = 0;

@@ -283,14 +283,21 @@ TEST_P(PrefsStoreFaultTest, TheHealthyFileStaysAndNothingReachedIsLost)
     store.CommitBatch();
     store.RetryWrites();
     EXPECT_FALSE(store.Flush());
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    ExpectOneLineNaming(err, m_F.path, c.cause);
     EXPECT_TRUE(store.IsHoldingWrites());
 
     c.clear(m_F);
     store.RetryWrites(); // the next level boundary
     EXPECT_TRUE(store.Flush()) << store.LastError();
     EXPECT_FALSE(store.IsHoldingWrites());
+    // The same fault again later (a disk that fills up again): held again, not said again.
+    ASSERT_TRUE(c.inject(m_F, why)) << why;
+    store.SetInt(k_Coins, reached.second + 1);
+    EXPECT_FALSE(store.Flush());
+    c.clear(m_F);
+    store.SetInt(k_Coins, reached.second);
+    EXPECT_TRUE(store.Flush()) << store.LastError();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ExpectOneLineNaming(err, m_F.path, c.cause);
     store.Close();
     EXPECT_EQ(Saved(), reached);
     ExpectNothingMovedAside();
