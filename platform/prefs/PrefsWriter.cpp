@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx
 {
@@ -195,9 +197,28 @@ void PrefsWriter::Stop()
     Disconnect();
 }
 
+// SQLite makes the log and its index with the file's mode of the moment, so a store opened while
+// its file was read-only leaves them read-only after the file is writable again, and every write
+// would go on failing. Ours to mend: they take the file's mode again.
+static void MatchSideFileModes(const std::string& i_Path)
+{
+    struct stat db = {};
+    if (::stat(i_Path.c_str(), &db) != 0 || ::access(i_Path.c_str(), W_OK) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        const std::string side = i_Path + suffix;
+        struct stat st = {};
+        if (::stat(side.c_str(), &st) == 0 && st.st_uid == ::geteuid() &&
+            (st.st_mode & 0777) != (db.st_mode & 0777))
+            ::chmod(side.c_str(), db.st_mode & 0777);
+    }
+}
+
 bool PrefsWriter::Connect(int& o_Code, std::string& o_What)
 {
     Disconnect();
+    MatchSideFileModes(m_Path);
     const char* vfs = m_Settings.vfs.empty() ? nullptr : m_Settings.vfs.c_str();
     // No CREATE: the store made the file when it opened; a file gone since is a fault to report,
     // not an empty store to start over in.

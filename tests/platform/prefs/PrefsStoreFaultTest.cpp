@@ -114,6 +114,17 @@ const FaultCase k_Cases[] = {
          return true;
      },
      [](Fixture& f) { f.faults->openMainErrno = 0; }, "Permission denied", false},
+    {"ReadOnlyFileMode", eWhen::AtOpen,
+     [](Fixture& f, std::string& o_Why)
+     {
+         if (::geteuid() == 0)
+         {
+             o_Why = "running as root, file modes do not apply";
+             return false;
+         }
+         return ::chmod(f.path.c_str(), 0444) == 0;
+     },
+     [](Fixture& f) { ::chmod(f.path.c_str(), 0644); }, "read-only", true},
     {"ReadOnlyFile", eWhen::AtOpen,
      [](Fixture& f, std::string&)
      {
