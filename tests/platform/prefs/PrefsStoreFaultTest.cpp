@@ -151,8 +151,9 @@ const FaultCase k_Cases[] = {
     {"WriteLockHeld", eWhen::DuringPlay,
      [](Fixture& f, std::string&)
      {
-         return sqlite3_open(f.path.c_str(), &f.other) == SQLITE_OK &&
-                sqlite3_exec(f.other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+         if (!f.other && sqlite3_open(f.path.c_str(), &f.other) != SQLITE_OK)
+             return false;
+         return sqlite3_exec(f.other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
      },
      [](Fixture& f) { sqlite3_exec(f.other, "ROLLBACK", nullptr, nullptr, nullptr); }, "lock", false},
     {"WriteIoError", eWhen::DuringPlay,
