@@ -159,6 +159,7 @@ void PrefsWriter::Start(const std::string& i_Path, const PrefsStoreSettings& i_S
     m_LogFrames = 0;
     m_CommitsSinceCheckpoint = 0;
     m_LastCheckpointMs = NowMs();
+    m_LastCommit = {};
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Inbox.Clear();
@@ -478,6 +479,16 @@ void PrefsWriter::Run()
                 m_Wake.wait_for(lock, std::chrono::milliseconds(m_Settings.checkpointIntervalMs), ready);
             else
                 m_Wake.wait(lock, ready);
+            // Frames that come faster than this (a headless run) are merged into one commit, so
+            // the store thread does not take a core of its own; a caller that waits, a retry and
+            // the end are served at once.
+            const auto spaced = m_LastCommit + std::chrono::milliseconds(k_MinCommitGapMs);
+            auto urgent = [this]
+            {
+                return m_StopWanted || m_RetryWanted || m_CheckpointWanted;
+            };
+            if (!urgent() && std::chrono::steady_clock::now() < spaced)
+                m_Wake.wait_until(lock, spaced, urgent);
             // The inbox is swapped out, not copied: the mutex is held for a moment only.
             std::swap(taken, m_Inbox);
             m_Inbox.Clear();
@@ -491,7 +502,10 @@ void PrefsWriter::Run()
         taken.Clear();
         // After a failure the writes wait for a retry (a level boundary, a flush, the end).
         if (!m_Held.Empty() && (!m_Failing || retry || stop))
+        {
             CommitHeld();
+            m_LastCommit = std::chrono::steady_clock::now();
+        }
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Handled = ticket;

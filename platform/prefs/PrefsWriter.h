@@ -8,6 +8,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -128,6 +129,8 @@ private:
     int m_LogFrames = 0;
     int m_CommitsSinceCheckpoint = 0;
     std::int64_t m_LastCheckpointMs = 0;
+    std::chrono::steady_clock::time_point m_LastCommit{};
+    static constexpr int k_MinCommitGapMs = 4;
 
     // Shared, under m_Mutex.
     mutable std::mutex m_Mutex;
