@@ -280,13 +280,17 @@ void PrefsWriter::Disconnect()
 std::uint64_t PrefsWriter::Submit(const PrefsBatch& i_Batch, bool i_AttemptNow)
 {
     std::uint64_t ticket = 0;
+    bool wake = true;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Inbox.MergeFrom(i_Batch);
         m_RetryWanted |= i_AttemptNow;
         ticket = ++m_Submitted;
+        // A store thread that waits out the gap between commits takes the inbox when it ends.
+        wake = i_AttemptNow || !m_Spacing;
     }
-    m_Wake.notify_one();
+    if (wake)
+        m_Wake.notify_one();
     return ticket;
 }
 
@@ -488,7 +492,11 @@ void PrefsWriter::Run()
                 return m_StopWanted || m_RetryWanted || m_CheckpointWanted;
             };
             if (!urgent() && std::chrono::steady_clock::now() < spaced)
+            {
+                m_Spacing = true;
                 m_Wake.wait_until(lock, spaced, urgent);
+                m_Spacing = false;
+            }
             // The inbox is swapped out, not copied: the mutex is held for a moment only.
             std::swap(taken, m_Inbox);
             m_Inbox.Clear();

@@ -144,6 +144,7 @@ private:
     bool m_RetryWanted = false;
     bool m_CheckpointWanted = false;
     bool m_StopWanted = false;
+    bool m_Spacing = false; // the store thread waits out the gap between commits
     bool m_Stopped = false;
     std::string m_LastError;
     std::uint64_t m_Checkpoints = 0;
