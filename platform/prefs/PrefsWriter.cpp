@@ -160,6 +160,7 @@ void PrefsWriter::Start(const std::string& i_Path, const PrefsStoreSettings& i_S
     m_CommitsSinceCheckpoint = 0;
     m_LastCheckpointMs = NowMs();
     m_LastCommit = {};
+    m_CutWaits.store(false, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Inbox.Clear();
@@ -192,6 +193,7 @@ void PrefsWriter::Stop()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_StopWanted = true;
+        m_CutWaits.store(true, std::memory_order_relaxed);
     }
     m_Wake.notify_one();
     m_Thread.join();
@@ -235,7 +237,7 @@ bool PrefsWriter::Connect(int& o_Code, std::string& o_What)
     if (rc != SQLITE_OK)
         return fail("opening for writing", m_Db ? sqlite3_extended_errcode(m_Db) : rc);
     sqlite3_extended_result_codes(m_Db, 1);
-    sqlite3_busy_timeout(m_Db, m_Settings.busyTimeoutMs);
+    sqlite3_busy_handler(m_Db, &PrefsWriter::BusyHandler, this);
     // SQLite opens a file it may not write read-only without a word.
     if (sqlite3_db_readonly(m_Db, "main") == 1)
         return fail("opening for writing", SQLITE_READONLY);
@@ -351,6 +353,22 @@ int PrefsWriter::WalHook(void* i_Self, sqlite3* i_Db, const char* i_DbName, int 
     (void)i_DbName;
     static_cast<PrefsWriter*>(i_Self)->m_LogFrames = i_WalFrames;
     return SQLITE_OK;
+}
+
+int PrefsWriter::BusyHandler(void* i_Self, int i_Count)
+{
+    auto* self = static_cast<PrefsWriter*>(i_Self);
+    if (i_Count == 0)
+        self->m_BusySince = std::chrono::steady_clock::now();
+    // The store closing cuts a wait short: it makes one last attempt of its own, with the whole
+    // wait, so the end of a run waits once for a lock, not twice.
+    if (self->m_CutWaits.load(std::memory_order_relaxed))
+        return 0;
+    if (std::chrono::steady_clock::now() - self->m_BusySince >=
+        std::chrono::milliseconds(self->m_Settings.busyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 void PrefsWriter::ReportFault(const char* i_What, int i_Code)
@@ -509,6 +527,8 @@ void PrefsWriter::Run()
         m_Held.MergeFrom(taken);
         taken.Clear();
         // After a failure the writes wait for a retry (a level boundary, a flush, the end).
+        if (stop)
+            m_CutWaits.store(false, std::memory_order_relaxed);
         if (!m_Held.Empty() && (!m_Failing || retry || stop))
         {
             CommitHeld();

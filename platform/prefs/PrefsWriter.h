@@ -8,6 +8,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -100,6 +101,8 @@ public:
 
     // Installed with sqlite3_wal_hook on the writing connection; i_Self is the writer.
     static int WalHook(void* i_Self, sqlite3* i_Db, const char* i_DbName, int i_WalFrames);
+    // Waits up to busyTimeoutMs for another process's lock, less when the store is closing.
+    static int BusyHandler(void* i_Self, int i_Count);
 
 private:
     void Run();
@@ -130,6 +133,8 @@ private:
     int m_CommitsSinceCheckpoint = 0;
     std::int64_t m_LastCheckpointMs = 0;
     std::chrono::steady_clock::time_point m_LastCommit{};
+    std::chrono::steady_clock::time_point m_BusySince{};
+    std::atomic<bool> m_CutWaits{false}; // set by Stop, cleared for the last attempt
     static constexpr int k_MinCommitGapMs = 4;
 
     // Shared, under m_Mutex.
