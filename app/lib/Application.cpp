@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/DataDir.h"
+#include "platform/device/InstanceLock.h"
 #include "platform/device/SystemOpener.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/haptics/sdl/SdlRumbleDevice.h"
@@ -161,6 +162,8 @@ void RunSimulation(const std::string& i_Op)
 // Everything a run owns, torn down in reverse order (the render system before the world).
 struct Session
 {
+    // Declared first, so it is let go last, after the store has closed.
+    vx::InstanceLock instanceLock;
     std::unique_ptr<vx::World> world;
     std::unique_ptr<vx::IRenderer> renderer;
     std::unique_ptr<vx::RenderSystem> renderSystem;
@@ -174,7 +177,7 @@ struct Session
     }
 };
 
-bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Error)
+bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& io_Lock, std::string& o_Error)
 {
     const std::string dataDir = i_Options.dataDir.empty() ? vx::DataDir::Default() : i_Options.dataDir;
     if (dataDir.empty())
@@ -184,6 +187,11 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
     }
     if (!vx::DataDir::Ensure(dataDir, &o_Error))
         return false;
+    // Two games on one folder would share one live coin balance. A folder where no lock file can
+    // be made cannot hold the store either, and the store says so itself.
+    if (io_Lock.Acquire(dataDir, &o_Error) == vx::InstanceLock::eResult::HeldElsewhere)
+        return false;
+    o_Error.clear();
     // The store says in one line itself when its file was damaged and moved aside, or could not
     // be had at all (the run then keeps progress in memory): nothing to add here.
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
@@ -331,7 +339,7 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
     world.screen().height = o.height;
 
     std::string error;
-    if (!OpenData(o, world, error))
+    if (!OpenData(o, world, s.instanceLock, error))
     {
         std::fprintf(stderr, "voxloop: %s\n", error.c_str());
         return 2;

@@ -106,11 +106,15 @@ std::string StorageManagerBase::NewInstallationID()
 
 void StorageManagerBase::SetCurrentLevel(int i_Value)
 {
-    if (i_Value != m_CurrentLevel)
+    const bool changed = i_Value != m_CurrentLevel;
+    if (changed)
         SetCurrentLevelAttempts(0);
     m_CurrentLevel = i_Value;
     if (HighScoreLevel() < i_Value)
         SetHighScoreLevel(i_Value);
+    // A level boundary: writes the store held after a fault (a full disk) are tried again.
+    if (changed)
+        Store().RetryWrites();
 }
 
 void StorageManagerBase::SetCurrentScore(int i_Value)
@@ -127,6 +131,7 @@ void StorageManagerBase::SetGameOverSessionAttempts(int i_Value)
         SetCurrentLevelAttempts(Clamped(std::int64_t{CurrentLevelAttempts()} + 1));
         SetTotalAttempts(Clamped(std::int64_t{TotalAttempts()} + 1));
         m_IsFirstAttempt = false;
+        Store().RetryWrites(); // the failed level starts again: a level boundary too
     }
     m_GameOverSessionAttempts = i_Value;
 }
