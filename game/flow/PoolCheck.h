@@ -12,10 +12,12 @@
 namespace Voxloop
 {
 
-// Pools dequeued whatever the level: falling voxels, hit effects, coins and reveal smoke.
+// Pools dequeued whatever the level: falling voxels, hit effects, coins, reveal smoke and the
+// money icons that fly to the HUD counter.
 inline constexpr TavroGamesSDKSlim::ePoolType k_AlwaysDequeuedPools[] = {
     TavroGamesSDKSlim::ePoolType::VoxelDropper, TavroGamesSDKSlim::ePoolType::HitVFX,
-    TavroGamesSDKSlim::ePoolType::Coin, TavroGamesSDKSlim::ePoolType::RevealSmokeVFX};
+    TavroGamesSDKSlim::ePoolType::Coin,         TavroGamesSDKSlim::ePoolType::RevealSmokeVFX,
+    TavroGamesSDKSlim::ePoolType::CoinUI,       TavroGamesSDKSlim::ePoolType::CollectableUI};
 
 // Throws vx::AssetError naming i_ResourceName (the file i_Definitions were read from) and the
 // field when a kind of i_Kinds has no entry or an entry without a template.

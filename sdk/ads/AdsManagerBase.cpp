@@ -1,7 +1,7 @@
 #include "sdk/ads/AdsManagerBase.h"
 
+#include "sdk/core/GameConfig.h"
 #include "sdk/core/StorageManager.h"
-#include "sdk/services/RemoteSettingsManager.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -45,7 +45,7 @@ bool AdsManagerBase::IsInterstitialCoolDownSatisfied() const
 
 int AdsManagerBase::InterstitialMinLevel() const
 {
-    return RemoteSettingsManager::Instance()->InterstitialMinLevel.Value();
+    return GameConfig::Instance()->AdsMediation.InterstitialMinLevel();
 }
 
 void AdsManagerBase::SetShortcutKeyPress()

@@ -5,7 +5,7 @@
 // started no video or interstitial is ever available, so reward buttons show their
 // unavailable state and requests answer that the mediation is not initialised.
 // Depends on: sdk/core/Singleton, sdk/ads (callback hubs), platform/core (Event); the storage
-// (cool-down) and the remote values (minimum level) in the .cpp.
+// (cool-down) and the configuration's remote minimum level in the .cpp.
 #pragma once
 
 #include "platform/core/Event.h"

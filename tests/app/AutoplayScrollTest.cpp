@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace VoxloopTest;
 using namespace TavroGamesSDKSlim;
 
@@ -54,14 +56,25 @@ TEST_F(AutoplayScrollTest, DragsToTheGrinderOnceTheTrackIsTallerThanTheViewAndNe
     EXPECT_GT(taps, 20);
     EXPECT_LE(GrinderBottomOnScreen(), static_cast<float>(k_Landscape));
 
-    ASSERT_TRUE(CurrentLevel()->ActivateNextLoopPart(true, false));
-    StepSeconds(Voxloop::Grinder::k_MoveSeconds + 0.1f);
-    ASSERT_GT(GrinderBottomOnScreen(), static_cast<float>(k_Landscape)) << "the grinder sank out of view";
+    // The bought segment sends the grinder below the window; the player's next look (its timing
+    // jitters with the seed, so every frame is watched) drags the view down to it.
     const float framed = TargetHeight();
-    StepSeconds(Voxloop::Autoplay::k_ScrollInterval * 1.3f);
-    EXPECT_GE(drags, 1);
+    ASSERT_TRUE(CurrentLevel()->ActivateNextLoopPart(true, false));
+    float lowest = 0.0f;
+    const int frames = static_cast<int>(
+        (Voxloop::Grinder::k_MoveSeconds + Voxloop::Autoplay::k_ScrollInterval * 1.3f) * 60.0f);
+    for (int i = 0; i < frames && drags == 0; ++i)
+    {
+        Step(1);
+        lowest = std::max(lowest, GrinderBottomOnScreen());
+    }
+    EXPECT_GT(lowest, static_cast<float>(k_Landscape)) << "the grinder sank out of view";
+    ASSERT_GE(drags, 1);
+    // Let the glide and the grinder's last move end, then look.
+    StepSeconds(Voxloop::Grinder::k_MoveSeconds);
     EXPECT_LT(TargetHeight(), framed) << "the view went down the track";
     EXPECT_LE(GrinderBottomOnScreen(), static_cast<float>(k_Landscape)) << "and shows the grinder";
+    EXPECT_EQ(drags, 1) << "one look, counted as a drag, not a tap";
 }
 
 } // namespace

@@ -50,7 +50,10 @@ public:
     {
         GameManagerBase::OnLevelCompleted.Add<&Ledger::Completed>(this);
         Voxloop::LevelUpButton::OnUpgradeBought.Add<&Ledger::Bought>(this);
+        // One of the two is raised for a change, as the configuration stores coins as a
+        // collectable or not.
         StorageManagerBase::OnCoinsAmountChanged.Add<&Ledger::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Add<&Ledger::Coins>(this);
         m_Last = StorageManager::Instance()->CoinsAmount();
     }
     void OnDisable() override
@@ -58,6 +61,7 @@ public:
         GameManagerBase::OnLevelCompleted.Remove<&Ledger::Completed>(this);
         Voxloop::LevelUpButton::OnUpgradeBought.Remove<&Ledger::Bought>(this);
         StorageManagerBase::OnCoinsAmountChanged.Remove<&Ledger::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Remove<&Ledger::Coins>(this);
     }
     void Completed()
     {

@@ -68,10 +68,17 @@ class Spending : public vx::ComponentT<Spending>
 public:
     void OnEnable() override
     {
+        // One of the two is raised for a change, as the configuration stores coins as a
+        // collectable or not.
         StorageManagerBase::OnCoinsAmountChanged.Add<&Spending::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Add<&Spending::Coins>(this);
         m_Balance = StorageManager::Instance()->CoinsAmount();
     }
-    void OnDisable() override { StorageManagerBase::OnCoinsAmountChanged.Remove<&Spending::Coins>(this); }
+    void OnDisable() override
+    {
+        StorageManagerBase::OnCoinsAmountChanged.Remove<&Spending::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Remove<&Spending::Coins>(this);
+    }
     void Coins(int i_Balance)
     {
         if (i_Balance < m_Balance)
@@ -489,6 +496,8 @@ TEST_F(UpgradeButtonsScenario, PressingTheBadgeGrantsTheUpgradeUnpaidAfterTheInt
         const eUpgradeKind kind = owner->Kind();
         const int counter = TheLevel()->UpgradeCounter(kind);
         const int effect = Effect(kind);
+        // Just short of the price: a charge would show as a fall of the balance.
+        Storage()->SetCoinsAmount(owner->CurrentCost() - 1);
         Spending* spending = m_World->CreateObject("Spending")->AddComponent<Spending>();
         Click(Centre(*badge->gameObject()));
         ASSERT_EQ(ads->shown, std::vector<std::string>{"None"});

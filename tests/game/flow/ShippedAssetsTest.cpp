@@ -66,7 +66,10 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
     const Case cases[] = {
         {"every pool filled", [](Json&) {}, ""},
         {"an unused pool empty",
-         [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "CoinUI")]["Template"] = nullptr; },
+         [&](Json& d) {
+             d["PoolItemsDefinition"]["valueData"][indexOf(d, "CollectableEarnMessage")]["Template"] =
+                 nullptr;
+         },
          ""},
         {"no hit effect",
          [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "HitVFX")]["Template"] = nullptr; },
