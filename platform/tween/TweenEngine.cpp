@@ -48,6 +48,9 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     // Stale entries are compacted once they outnumber the live ones, so twice the slots
     // always suffice.
     m_Active.reserve(slots * 2 + 512);
+    m_Slow.reserve(slots + 512);
+    m_Joining.reserve(slots);
+    m_MergeScratch.reserve(slots * 2 + 512);
     m_PendingFree.reserve(slots);
     m_Scratch.reserve(slots);
     m_Seqs.reserve(static_cast<std::size_t>(m_SequenceCapacity));
@@ -69,6 +72,7 @@ void TweenEngine::AddChunk()
     const std::uint32_t first = m_SlotCount;
     m_Chunks.push_back(std::unique_ptr<Chunk>(new Chunk)); // no zero fill: every slot starts free
     m_SlotCount += k_ChunkSize;
+    m_LaneOf.resize(m_SlotCount, LaneRef{k_None, 0});
     // The free list is a stack: the new chunk goes below the slots already free, lowest
     // slot nearest the top, so a small population stays in few chunks.
     m_FreeSlots.insert(m_FreeSlots.begin(), k_ChunkSize, 0u);
@@ -106,10 +110,12 @@ std::uint32_t TweenEngine::AllocSlot(std::uint8_t i_Kind, float i_Duration, void
     h.subject = i_Subject;
     h.birth = CurrentFrame();
     L(index) = Links{};
+    L(index).order = ++m_Order;
     ::new (m_Chunks[index >> k_ChunkShift]->ColdStorage(index)) Cold();
     if (m_StaleEntries > static_cast<std::size_t>(m_LiveTopLevel) + 256 && m_Busy == 0)
         CompactActive();
     m_Active.push_back(Entry{index, generation});
+    m_Slow.push_back(Step{index, generation, m_Order});
     ++m_LiveTopLevel;
     if (i_Target)
         RelinkTarget(index, i_Target);
@@ -178,6 +184,16 @@ void TweenEngine::CompactActive()
     }
     m_Active.resize(write);
     m_StaleEntries = 0;
+    // The ordered pass drops its own stale entries as it goes; tweens started and ended
+    // between frames leave theirs here until then.
+    write = 0;
+    for (const Step& e : m_Slow)
+    {
+        const Hot& h = H(e.index);
+        if (h.generation == e.generation && h.state == k_Active && !(h.flags & k_Nested) && !InLane(e.index))
+            m_Slow[write++] = e;
+    }
+    m_Slow.resize(write);
 }
 
 Tween TweenEngine::HandleOf(std::uint32_t i_Index) const
@@ -211,7 +227,10 @@ void TweenEngine::Link(std::uint32_t i_Index, eList i_List)
     Links& l = L(i_Index);
     if (l.linked & (1u << i_List))
         return;
-    TweenIndex::List& list = IndexOf(i_List).FindOrAdd(KeyOf(i_Index, i_List));
+    const std::uint64_t key = KeyOf(i_Index, i_List);
+    TweenIndex::List& list = IndexOf(i_List).FindOrAdd(key);
+    // A second tween on a value: the first leaves its lane, so the two step in order.
+    const bool shared = i_List == k_ListSubject || (i_List == k_ListTarget && list.tail != k_None);
     l.prev[i_List] = list.tail;
     l.next[i_List] = k_None;
     if (list.tail != k_None)
@@ -220,6 +239,8 @@ void TweenEngine::Link(std::uint32_t i_Index, eList i_List)
         list.head = i_Index;
     list.tail = i_Index;
     l.linked = static_cast<std::uint8_t>(l.linked | (1u << i_List));
+    if (shared)
+        EvictSharing(key);
 }
 
 void TweenEngine::Unlink(std::uint32_t i_Index, eList i_List)
@@ -254,6 +275,7 @@ void TweenEngine::UnlinkAll(std::uint32_t i_Index)
 
 void TweenEngine::RelinkTarget(std::uint32_t i_Index, const void* i_Target)
 {
+    Settle(i_Index);
     Unlink(i_Index, k_ListTarget);
     Unlink(i_Index, k_ListSubject);
     L(i_Index).target = i_Target;
@@ -320,6 +342,8 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     if (h.state != k_Active)
         return;
     TweenBusyScope busy(*this);
+    if (InLane(i_Index))
+        Evict(i_Index, false);
     h.state = k_Dead;
     UnlinkAll(i_Index);
     const bool nested = (h.flags & k_Nested) != 0;
@@ -341,6 +365,21 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     }
 }
 
+void TweenEngine::PauseSlot(std::uint32_t i_Index, int i_How)
+{
+    Hot& h = H(i_Index);
+    const bool pause = i_How > 0 || (i_How < 0 && !(h.flags & k_Paused));
+    if (pause)
+    {
+        Settle(i_Index); // a paused tween waits in the ordered pass
+        h.flags |= k_Paused;
+    }
+    else
+    {
+        h.flags &= ~k_Paused;
+    }
+}
+
 void TweenEngine::FinishTopLevel(std::uint32_t i_Index)
 {
     if (!Alive(i_Index))
@@ -357,6 +396,7 @@ void TweenEngine::CompleteSlot(std::uint32_t i_Index, bool i_ThenKill)
     if (h.state != k_Active || (h.flags & k_Nested))
         return;
     TweenBusyScope busy(*this);
+    Settle(i_Index);
     const double d = LoopLength(i_Index);
     if (h.loops < 0)
     {
@@ -433,7 +473,7 @@ int TweenEngine::PauseById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags |= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 1); });
 }
 
 int TweenEngine::PauseByTarget(const void* i_Target)
@@ -441,7 +481,7 @@ int TweenEngine::PauseByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags |= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 1); });
 }
 
 int TweenEngine::PlayById(TweenId i_Id)
@@ -449,7 +489,7 @@ int TweenEngine::PlayById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags &= ~k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 0); });
 }
 
 int TweenEngine::PlayByTarget(const void* i_Target)
@@ -457,7 +497,7 @@ int TweenEngine::PlayByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags &= ~k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 0); });
 }
 
 int TweenEngine::TogglePauseById(TweenId i_Id)
@@ -465,7 +505,7 @@ int TweenEngine::TogglePauseById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags ^= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, -1); });
 }
 
 int TweenEngine::TogglePauseByTarget(const void* i_Target)
@@ -473,7 +513,7 @@ int TweenEngine::TogglePauseByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags ^= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, -1); });
 }
 
 bool TweenEngine::IsTweeningById(TweenId i_Id) const

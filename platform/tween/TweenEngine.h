@@ -143,6 +143,10 @@ public:
     struct Cold;
     struct Chunk;
     struct SeqData;
+    struct Clock;
+    struct ScalarValue;
+    struct LaneValue;
+    struct Lane;
 
 private:
     friend class Tween;
@@ -165,6 +169,19 @@ private:
     {
         std::uint32_t index;
         std::uint32_t generation;
+    };
+    // A top-level tween in the ordered pass, with its place in creation order.
+    struct Step
+    {
+        std::uint32_t index;
+        std::uint32_t generation;
+        std::uint64_t order;
+    };
+    // Where a tween sits in the lanes (k_None: not there).
+    struct LaneRef
+    {
+        std::uint32_t lane;
+        std::uint32_t pos;
     };
 
     Hot& H(std::uint32_t i_Index) const;
@@ -200,6 +217,21 @@ private:
     int ForEachIn(eList i_List, std::uint64_t i_Key, bool i_IncludeNested, Op i_Op);
     bool AnyIn(eList i_List, std::uint64_t i_Key) const;
 
+    // lanes: running tweens without per-step callbacks, grouped by writer and curve
+    void RunLanes(double i_Scaled, double i_Unscaled);
+    template <EaseType E, int W>
+    void RunLane(std::uint32_t i_Lane, double i_Delta);
+    float CrossLoop(std::uint32_t i_Lane, std::uint32_t i_Pos, double i_Elapsed);
+    bool CanLane(std::uint32_t i_Index) const;
+    void Enlane(std::uint32_t i_Index);
+    void Evict(std::uint32_t i_Index, bool i_Rejoin);
+    void Settle(std::uint32_t i_Index); // back to the ordered pass, if in a lane
+    void EvictSharing(std::uint64_t i_TargetKey);
+    bool InLane(std::uint32_t i_Index) const;
+    double ElapsedOf(std::uint32_t i_Index) const;
+    void MergeJoining();
+    void PauseSlot(std::uint32_t i_Index, int i_How); // 1 pause, 0 play, -1 toggle
+
     // stepping
     void StepTopLevel(std::uint32_t i_Index, double i_Delta);
     eResult Goto(std::uint32_t i_Index, double i_Elapsed);
@@ -230,7 +262,13 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
     std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_FreeSlots;
-    std::vector<Entry> m_Active;    // top-level tweens in creation order (with stale entries)
+    std::vector<Entry> m_Active; // top-level tweens in creation order (with stale entries)
+    std::vector<Step> m_Slow;    // top-level tweens stepped in order, outside the lanes
+    std::vector<Step> m_Joining; // leaving the lanes: merged into m_Slow before its next pass
+    std::vector<Step> m_MergeScratch;
+    std::vector<Lane> m_Lanes;
+    std::vector<LaneRef> m_LaneOf;  // per slot
+    std::uint64_t m_Order = 0;      // creation order of top-level tweens
     std::size_t m_StaleEntries = 0; // entries of m_Active that no longer name a live top-level tween
     std::vector<SeqData> m_Seqs;
     std::vector<std::uint32_t> m_FreeSeqs;
