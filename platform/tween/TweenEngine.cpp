@@ -63,8 +63,7 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     std::reverse(m_FreeSeqs.begin(), m_FreeSeqs.end());
     m_Index[k_ListId].Reserve(slots);
     m_Index[k_ListTarget].Reserve(slots);
-    // Only transform tweens aimed at another target use this one.
-    m_Index[k_ListSubject].Reserve(std::min<std::size_t>(slots, 1024));
+    m_Index[k_ListSubject].Reserve(slots);
 }
 
 void TweenEngine::AddChunk()
@@ -227,10 +226,7 @@ void TweenEngine::Link(std::uint32_t i_Index, eList i_List)
     Links& l = L(i_Index);
     if (l.linked & (1u << i_List))
         return;
-    const std::uint64_t key = KeyOf(i_Index, i_List);
-    TweenIndex::List& list = IndexOf(i_List).FindOrAdd(key);
-    // A second tween on a value: the first leaves its lane, so the two step in order.
-    const bool shared = i_List == k_ListSubject || (i_List == k_ListTarget && list.tail != k_None);
+    TweenIndex::List& list = IndexOf(i_List).FindOrAdd(KeyOf(i_Index, i_List));
     l.prev[i_List] = list.tail;
     l.next[i_List] = k_None;
     if (list.tail != k_None)
@@ -239,8 +235,6 @@ void TweenEngine::Link(std::uint32_t i_Index, eList i_List)
         list.head = i_Index;
     list.tail = i_Index;
     l.linked = static_cast<std::uint8_t>(l.linked | (1u << i_List));
-    if (shared)
-        EvictSharing(key);
 }
 
 void TweenEngine::Unlink(std::uint32_t i_Index, eList i_List)
@@ -275,15 +269,16 @@ void TweenEngine::UnlinkAll(std::uint32_t i_Index)
 
 void TweenEngine::RelinkTarget(std::uint32_t i_Index, const void* i_Target)
 {
-    Settle(i_Index);
     Unlink(i_Index, k_ListTarget);
     Unlink(i_Index, k_ListSubject);
     L(i_Index).target = i_Target;
     if (i_Target)
         Link(i_Index, k_ListTarget);
-    // A transform tween aimed at another target must still die with its transform.
+    // Tweens aimed at another target are found by what they write too: a transform tween
+    // must still die with its transform, and no other tween on that value may leave the
+    // creation order.
     const Hot& h = H(i_Index);
-    if (IsTransformKind(h.kind) && h.subject && h.subject != i_Target)
+    if (h.subject && h.subject != i_Target)
         Link(i_Index, k_ListSubject);
 }
 
@@ -421,7 +416,12 @@ void TweenEngine::OnTargetDestroyed(const void* i_Target)
         return;
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(i_Target);
     ForEachIn(k_ListTarget, key, true, [this](std::uint32_t i) { KillSlot(i, false); });
-    ForEachIn(k_ListSubject, key, true, [this](std::uint32_t i) { KillSlot(i, false); });
+    ForEachIn(k_ListSubject, key, true,
+              [this](std::uint32_t i)
+              {
+                  if (IsTransformKind(H(i).kind))
+                      KillSlot(i, false);
+              });
 }
 
 int TweenEngine::KillById(TweenId i_Id, bool i_Complete)

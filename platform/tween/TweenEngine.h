@@ -226,7 +226,6 @@ private:
     void Enlane(std::uint32_t i_Index);
     void Evict(std::uint32_t i_Index, bool i_Rejoin);
     void Settle(std::uint32_t i_Index); // back to the ordered pass, if in a lane
-    void EvictSharing(std::uint64_t i_TargetKey);
     bool InLane(std::uint32_t i_Index) const;
     double ElapsedOf(std::uint32_t i_Index) const;
     void MergeJoining();

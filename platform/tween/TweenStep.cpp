@@ -800,8 +800,9 @@ bool TweenEngine::CanLane(std::uint32_t i_Index) const
     // Loops of a few frames or less gain nothing from a lane.
     if (!(h.duration > 1e-3f) || WriterOf(h) == k_WriteAny)
         return false;
-    // Only the one tween on its value may step out of order: of two tweens on one value the
-    // later must write last.
+    // Only a tween alone on its value may step out of order: of two tweens on one value the
+    // later must write last. Lanes step before the ordered pass, so a tween started later on
+    // the same value (which stays in order) still writes after it.
     const Links& l = L(i_Index);
     if (!h.subject || l.target != h.subject)
         return false;
@@ -881,13 +882,6 @@ void TweenEngine::Settle(std::uint32_t i_Index)
 {
     if (InLane(i_Index))
         Evict(i_Index, true);
-}
-
-void TweenEngine::EvictSharing(std::uint64_t i_TargetKey)
-{
-    const TweenIndex::List* list = m_Index[k_ListTarget].Find(i_TargetKey);
-    for (std::uint32_t i = list ? list->head : k_None; i != k_None; i = L(i).next[k_ListTarget])
-        Settle(i);
 }
 
 void TweenEngine::MergeJoining()
