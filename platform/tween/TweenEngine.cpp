@@ -63,7 +63,8 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     std::reverse(m_FreeSeqs.begin(), m_FreeSeqs.end());
     m_Index[k_ListId].Reserve(slots);
     m_Index[k_ListTarget].Reserve(slots);
-    m_Index[k_ListSubject].Reserve(slots);
+    // Only tweens aimed at something other than what they write use this one.
+    m_Index[k_ListSubject].Reserve(std::min<std::size_t>(slots, 2048));
 }
 
 void TweenEngine::AddChunk()

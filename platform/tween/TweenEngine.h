@@ -5,6 +5,13 @@
 // targets are indexed (hash map to intrusive lists), so controls by id or target cost the
 // number of tweens they touch, not the number running. Callbacks may start, kill or complete
 // any tween, themselves included: slots are only recycled once no callback is running.
+// A frame steps in two passes. First the lanes: running tweens alone on their value, without
+// OnUpdate or a setter, packed by writer and curve, so each lane is a tight loop with its
+// curve inlined and one writer for all its tweens (a lane's storage grows to its high-water
+// mark, then stays). Then every other tween in creation order, and the lane tweens whose
+// last loop ends in this frame, so completions and their callbacks keep that order. Only a
+// callback reading a lane tween's value could tell the passes apart: it sees this frame's
+// value even if that tween was started after its own.
 // Timing (which frame a tween starts and completes in) is given in Tweens.h. A world gets its
 // engine on first use (Of, Current): a world service that the world runs as a system in its
 // tween phase and tells about destroyed objects.
