@@ -797,20 +797,22 @@ bool TweenEngine::CanLane(std::uint32_t i_Index) const
     constexpr std::uint32_t k_Ordered = k_Paused | k_Nested | k_Completed | k_HasOnUpdate | k_UseSetter;
     if (h.state != k_Active || (h.flags & k_Ordered) || !(h.flags & k_Started) || h.birth == m_UpdateFrame)
         return false;
-    // Loops of a few frames or less gain nothing from a lane.
+    // Very short loops cross an edge every step: they gain nothing from a lane.
     if (!(h.duration > 1e-3f) || WriterOf(h) == k_WriteAny)
         return false;
     // Only a tween alone on its value may step out of order: of two tweens on one value the
     // later must write last. Lanes step before the ordered pass, so a tween started later on
-    // the same value (which stays in order) still writes after it.
-    const Links& l = L(i_Index);
-    if (!h.subject || l.target != h.subject)
+    // the same value (which stays in order) still writes after it. Tweens are indexed by their
+    // value either as their target or, when aimed elsewhere, as their subject.
+    if (!h.subject)
         return false;
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(h.subject);
-    const TweenIndex::List* list = m_Index[k_ListTarget].Find(key);
-    if (!list || list->head != i_Index || list->tail != i_Index)
-        return false;
-    return m_Index[k_ListSubject].Find(key) == nullptr;
+    auto aloneIn = [&](eList i_List)
+    {
+        const TweenIndex::List* list = m_Index[i_List].Find(key);
+        return !list || (list->head == i_Index && list->tail == i_Index);
+    };
+    return aloneIn(k_ListTarget) && aloneIn(k_ListSubject);
 }
 
 void TweenEngine::Enlane(std::uint32_t i_Index)
