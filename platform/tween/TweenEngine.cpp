@@ -48,9 +48,10 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     // Stale entries are compacted once they outnumber the live ones, so twice the slots
     // always suffice.
     m_Active.reserve(slots * 2 + 512);
-    m_Slow.reserve(slots + 512);
-    m_Joining.reserve(slots);
+    // Merging swaps these two, so they hold the same.
+    m_Slow.reserve(slots * 2 + 512);
     m_MergeScratch.reserve(slots * 2 + 512);
+    m_Joining.reserve(slots);
     m_PendingFree.reserve(slots);
     m_Scratch.reserve(slots);
     m_Seqs.reserve(static_cast<std::size_t>(m_SequenceCapacity));
@@ -115,6 +116,8 @@ std::uint32_t TweenEngine::AllocSlot(std::uint8_t i_Kind, float i_Duration, void
     if (m_StaleEntries > static_cast<std::size_t>(m_LiveTopLevel) + 256 && m_Busy == 0)
         CompactActive();
     m_Active.push_back(Entry{index, generation});
+    if (m_Slow.size() == m_Slow.capacity() && m_Busy == 0)
+        CompactSlow();
     m_Slow.push_back(Step{index, generation, m_Order});
     ++m_LiveTopLevel;
     if (i_Target)
@@ -184,9 +187,14 @@ void TweenEngine::CompactActive()
     }
     m_Active.resize(write);
     m_StaleEntries = 0;
+    CompactSlow();
+}
+
+void TweenEngine::CompactSlow()
+{
     // The ordered pass drops its own stale entries as it goes; tweens started and ended
     // between frames leave theirs here until then.
-    write = 0;
+    std::size_t write = 0;
     for (const Step& e : m_Slow)
     {
         const Hot& h = H(e.index);

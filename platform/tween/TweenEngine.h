@@ -211,6 +211,7 @@ private:
     void EndBusy();
     void FlushPendingFrees();
     void CompactActive();
+    void CompactSlow();
 
     // index
     TweenIndex& IndexOf(eList i_List);
