@@ -254,6 +254,16 @@ inline bool TweenEngine::Alive(std::uint32_t i_Index) const
     return H(i_Index).state == tween_detail::k_Active;
 }
 
+inline bool TweenEngine::InLane(std::uint32_t i_Index) const
+{
+    return m_LaneOf[i_Index].lane != tween_detail::k_None;
+}
+inline void TweenEngine::Settle(std::uint32_t i_Index)
+{
+    if (InLane(i_Index))
+        Evict(i_Index, true);
+}
+
 // Marks the engine busy while callbacks may run, so no slot is recycled under them; the
 // outermost scope recycles what was killed meanwhile.
 class TweenBusyScope

@@ -780,11 +780,6 @@ void SetClock(TweenEngine::Clock& o_Clock, const TweenEngine::Hot& i_H, const Lo
 }
 } // namespace
 
-bool TweenEngine::InLane(std::uint32_t i_Index) const
-{
-    return m_LaneOf[i_Index].lane != k_None;
-}
-
 double TweenEngine::ElapsedOf(std::uint32_t i_Index) const
 {
     const LaneRef& r = m_LaneOf[i_Index];
@@ -878,12 +873,6 @@ void TweenEngine::Evict(std::uint32_t i_Index, bool i_Rejoin)
     m_LaneOf[i_Index] = LaneRef{k_None, 0};
     if (i_Rejoin)
         m_Joining.push_back(Step{i_Index, H(i_Index).generation, L(i_Index).order});
-}
-
-void TweenEngine::Settle(std::uint32_t i_Index)
-{
-    if (InLane(i_Index))
-        Evict(i_Index, true);
 }
 
 void TweenEngine::MergeJoining()
