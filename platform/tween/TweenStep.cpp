@@ -816,18 +816,27 @@ void TweenEngine::Enlane(std::uint32_t i_Index)
     const std::uint8_t writer = WriterOf(h);
     const EaseType ease = ease_detail::Resolve(h.ease, k_DefaultEase);
     const bool realtime = (h.flags & k_Realtime) != 0;
+    // The lane of this writer and curve, else an empty one (curve parameters may take many
+    // values over a session, so lanes are reused rather than piled up), else a new one.
     std::uint32_t lane = 0;
+    std::uint32_t empty = k_None;
     while (lane < m_Lanes.size())
     {
         const Lane& l = m_Lanes[lane];
         if (l.writer == writer && l.ease == ease && l.realtime == realtime &&
             l.amplitude == h.easeAmplitude && l.period == h.easePeriod)
             break;
+        if (empty == k_None && l.slots.empty())
+            empty = lane;
         ++lane;
     }
     if (lane == m_Lanes.size())
     {
-        Lane& l = m_Lanes.emplace_back();
+        if (empty != k_None)
+            lane = empty;
+        else
+            m_Lanes.emplace_back();
+        Lane& l = m_Lanes[lane];
         l.writer = writer;
         l.ease = ease;
         l.realtime = realtime;

@@ -1,4 +1,5 @@
 #include "platform/core/World.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -921,6 +922,19 @@ TEST_F(TweenTest, TweensCompletingInOneFrameCompleteInCreationOrder)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(values[0], 1.0f);
     EXPECT_EQ(values[2], 1.0f);
+}
+
+TEST_F(TweenTest, ATweenAfterOthersEndedEasesAndWritesAsItsOwn)
+{
+    // Steps through storage other tweens left empty: another curve, curve parameters and kind.
+    float a = 0.0f;
+    Tweens::Float(&a, 1, 0.5f).SetEase(EaseType::OutElastic, 1.5f, 0.4f);
+    Frames(31);
+    ASSERT_EQ(a, 1.0f);
+    tr->SetLocalPosition({0, 0, 0});
+    Tweens::LocalMove(tr, {8, 0, 0}, 1).SetEase(EaseType::OutBack);
+    Frames(30); // started between frames: the first of them steps it by a whole frame
+    EXPECT_NEAR(tr->LocalPosition().x, 8.0f * EvaluateEase(EaseType::OutBack, 0.5f), 1e-4f);
 }
 
 // Each world gets its own engine on first use; a world made where a destroyed one stood starts
