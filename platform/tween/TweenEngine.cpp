@@ -369,21 +369,6 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     }
 }
 
-void TweenEngine::PauseSlot(std::uint32_t i_Index, int i_How)
-{
-    Hot& h = H(i_Index);
-    const bool pause = i_How > 0 || (i_How < 0 && !(h.flags & k_Paused));
-    if (pause)
-    {
-        Settle(i_Index); // a paused tween waits in the ordered pass
-        h.flags |= k_Paused;
-    }
-    else
-    {
-        h.flags &= ~k_Paused;
-    }
-}
-
 void TweenEngine::FinishTopLevel(std::uint32_t i_Index)
 {
     if (!Alive(i_Index))

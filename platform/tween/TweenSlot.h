@@ -67,6 +67,7 @@ enum eFlag : std::uint32_t
     k_HasGetter = 1u << 12,
     k_Beyond360 = 1u << 13, // rotation values are Euler degrees, not quaternions
     k_Horizontal = 1u << 14,
+    k_InLane = 1u << 15, // stepped from a lane (m_LaneOf says where)
 };
 
 enum eCallback : int
@@ -256,12 +257,22 @@ inline bool TweenEngine::Alive(std::uint32_t i_Index) const
 
 inline bool TweenEngine::InLane(std::uint32_t i_Index) const
 {
-    return m_LaneOf[i_Index].lane != tween_detail::k_None;
+    return (H(i_Index).flags & tween_detail::k_InLane) != 0;
 }
 inline void TweenEngine::Settle(std::uint32_t i_Index)
 {
     if (InLane(i_Index))
         Evict(i_Index, true);
+}
+
+inline void TweenEngine::PauseSlot(std::uint32_t i_Index, int i_How)
+{
+    Hot& h = H(i_Index);
+    const std::uint32_t flags = h.flags;
+    const bool pause = i_How > 0 || (i_How < 0 && !(flags & tween_detail::k_Paused));
+    if (pause && (flags & tween_detail::k_InLane)) [[unlikely]]
+        Evict(i_Index, true); // a paused tween waits in the ordered pass
+    h.flags = pause ? (h.flags | tween_detail::k_Paused) : (h.flags & ~tween_detail::k_Paused);
 }
 
 // Marks the engine busy while callbacks may run, so no slot is recycled under them; the

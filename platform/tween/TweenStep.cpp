@@ -782,8 +782,10 @@ void SetClock(TweenEngine::Clock& o_Clock, const TweenEngine::Hot& i_H, const Lo
 
 double TweenEngine::ElapsedOf(std::uint32_t i_Index) const
 {
+    if (!InLane(i_Index))
+        return H(i_Index).elapsed;
     const LaneRef& r = m_LaneOf[i_Index];
-    return r.lane != k_None ? m_Lanes[r.lane].clocks[r.pos].t : H(i_Index).elapsed;
+    return m_Lanes[r.lane].clocks[r.pos].t;
 }
 
 bool TweenEngine::CanLane(std::uint32_t i_Index) const
@@ -855,6 +857,7 @@ void TweenEngine::Enlane(std::uint32_t i_Index)
         l.values.push_back(LaneValue{h.subject, h.from, h.to, h.param, h.count});
     l.slots.push_back(i_Index);
     m_LaneOf[i_Index] = LaneRef{lane, static_cast<std::uint32_t>(l.slots.size() - 1)};
+    H(i_Index).flags |= k_InLane;
 }
 
 void TweenEngine::Evict(std::uint32_t i_Index, bool i_Rejoin)
@@ -880,6 +883,7 @@ void TweenEngine::Evict(std::uint32_t i_Index, bool i_Rejoin)
         l.values.pop_back();
     l.slots.pop_back();
     m_LaneOf[i_Index] = LaneRef{k_None, 0};
+    H(i_Index).flags &= ~k_InLane;
     if (i_Rejoin)
         m_Joining.push_back(Step{i_Index, H(i_Index).generation, L(i_Index).order});
 }
