@@ -345,6 +345,9 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     Hot& h = H(i_Index);
     if (h.state != k_Active)
         return;
+    // Nothing walks the lists when no callback or pass runs, so a tween started and ended
+    // between frames (the last entry of both) leaves them at once instead of going stale.
+    const bool idle = m_Busy == 0;
     TweenBusyScope busy(*this);
     if (InLane(i_Index))
         Evict(i_Index, false);
@@ -354,7 +357,17 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     if (!nested)
     {
         --m_LiveTopLevel;
-        ++m_StaleEntries;
+        auto isLast = [&](const auto& i_List)
+        {
+            return idle && !i_List.empty() && i_List.back().index == i_Index &&
+                   i_List.back().generation == h.generation;
+        };
+        if (isLast(m_Active))
+            m_Active.pop_back();
+        else
+            ++m_StaleEntries;
+        if (isLast(m_Slow))
+            m_Slow.pop_back();
         m_PendingFree.push_back(i_Index);
     }
     // Children go with their sequence (and are recycled with it).
