@@ -1,5 +1,7 @@
 #include "app/lib/Autoplay.h"
 
+#include <algorithm>
+
 #include "game/economy/Grinder.h"
 #include "game/economy/LevelUpButtons.h"
 #include "game/flow/GameManager.h"
@@ -11,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
@@ -196,15 +199,23 @@ void Autoplay::Scroll()
     const float height = static_cast<float>(world.screen().height);
     const float top = camera->WorldToScreenPoint(level->TopCameraTarget->Position()).y;
     const float bottom = camera->WorldToScreenPoint(bottomPoint->Position()).y;
+    // In view means between the HUD's bar and the button row, where the rig frames the track.
+    const vx::CameraRig* rig = world.FindObjectOfType<vx::CameraRig>();
+    const float bandTop = rig ? rig->TopInset() : 0.0f;
+    const float bandBottom = height - (rig ? rig->BottomInset() : 0.0f);
+    // A look goes as far as the hidden end needs (a player does not overshoot by much), and
+    // never upwards so far that the grinder, where the reveal figure grows, leaves the view.
+    const float step = height * k_ScrollWay;
     float way = 0.0f;
-    if (bottom > height)
-        way = -1.0f;
-    else if (top < 0.0f)
-        way = 1.0f;
+    if (bottom > bandBottom)
+        way = -std::min(step, (bottom - bandBottom) * k_ScrollReach + height * k_ScrollSlack);
+    else if (top < bandTop && bandBottom - bottom > height * k_ScrollSlack)
+        way = std::min(
+            {step, bandTop - top + height * k_ScrollSlack, bandBottom - bottom - height * k_ScrollSlack});
     else
-        return; // the whole track is in view
+        return; // the whole track is in view, or the grinder would leave it
     vx::Random& rng = world.random();
-    way *= height * k_ScrollWay * rng.Range(0.8f, 1.2f);
+    way *= rng.Range(0.8f, 1.0f);
     const glm::vec2 from(static_cast<float>(world.screen().width) * rng.Range(0.4f, 0.6f),
                          height * 0.5f - way * 0.5f);
     vx::InputSystem::Of(world).InjectDrag(from, from + glm::vec2(0.0f, way), k_ScrollFrames);

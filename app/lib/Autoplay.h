@@ -38,6 +38,10 @@ public:
     static constexpr float k_ScrollInterval = 5.0f;
     // A look is a drag over this part of the window's height, in this many frames.
     static constexpr float k_ScrollWay = 0.3f;
+    // Share of the window height looked past the hidden end, and kept below the grinder.
+    static constexpr float k_ScrollSlack = 0.04f;
+    // A drag moves the view less than its own length: the hidden part is dragged this much more.
+    static constexpr float k_ScrollReach = 1.5f;
     static constexpr int k_ScrollFrames = 6;
     // How long the player looks at a button that can be pressed before pressing it.
     static constexpr float k_ScreenDelay = 1.0f;

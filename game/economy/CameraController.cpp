@@ -6,8 +6,10 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/CameraTargetGroup.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Canvas.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/InputManager.h"
@@ -104,8 +106,32 @@ void CameraController::HandleLevelLoaded()
 // A loaded level sends its grinder down to the end of the initial track, which takes a moment:
 // the group is touched while it moves so the rig frames the whole track it ends up with. Later
 // moves (a segment bought during play) leave the framing alone; the player scrolls to them.
+void CameraController::SetRig(vx::CameraRig* i_Rig)
+{
+    m_Rig.Reset(i_Rig);
+}
+
+void CameraController::UpdateFramingInsets()
+{
+    vx::CameraRig* rig = m_Rig.Get();
+    if (!rig)
+        return;
+    // The overlays' canvas, found once; without one nothing covers the view.
+    if (!m_Canvas)
+        m_Canvas.Reset(vx::World::Current().FindObjectOfType<vx::Canvas>());
+    const vx::Canvas* canvas = m_Canvas.Get();
+    if (!canvas)
+        return;
+    const vx::ScreenState& screen = vx::World::Current().screen();
+    const float scale =
+        canvas->ScaleFactor(glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    const glm::vec2 insets = GameConfig::Instance()->GamePlay.CameraFramingInsets * scale;
+    rig->SetScreenInsets(insets.x, insets.y);
+}
+
 void CameraController::LateUpdate()
 {
+    UpdateFramingInsets();
     if (!m_IsSettlingFraming)
         return;
     const LevelContext* level = m_CurrentLevel.Get();

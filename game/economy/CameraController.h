@@ -17,6 +17,8 @@
 
 namespace vx
 {
+class Canvas;
+class CameraRig;
 class CameraTargetGroup;
 class GameObject;
 class Transform;
@@ -37,6 +39,9 @@ public:
     // ---- scene set-up --------------------------------------------------------------
     void SetCameraTarget(vx::Transform* i_Target);
     void SetTargetGroup(vx::CameraTargetGroup* i_Group);
+    // The rig whose framing keeps clear of the HUD's bar and the button row (the configured
+    // insets, scaled as the canvas scales its overlays).
+    void SetRig(vx::CameraRig* i_Rig);
     // The smallest height change per drag report that starts a glide.
     void SetMovementTreshold(float i_Treshold) { m_MovementTreshold = i_Treshold; }
 
@@ -62,10 +67,13 @@ public:
 
 private:
     void MoveVertically(float i_Delta);
+    void UpdateFramingInsets();
     void LimitCameraTarget();
 
     vx::Handle<vx::GameObject> m_CameraTarget;
     vx::Handle<vx::CameraTargetGroup> m_TargetGroup;
+    vx::Handle<vx::CameraRig> m_Rig;
+    vx::Handle<vx::Canvas> m_Canvas;
     float m_MovementTreshold = 0.01f;
     vx::Handle<LevelContext> m_CurrentLevel;
     float m_MovementSpeed = 0.0f;

@@ -93,6 +93,7 @@ void BuildView(vx::World& io_World)
     CameraController* controller = gameplayCamera->AddComponent<CameraController>();
     controller->SetCameraTarget(target->transform());
     controller->SetTargetGroup(group);
+    controller->SetRig(cameraRig);
     controller->SetMovementTreshold(k_CameraGlideTreshold);
 
     vx::GameObject* sun = io_World.CreateObject("Sun");

@@ -54,6 +54,17 @@ void CameraRig::SetMargin(float i_Margin)
     m_Margin = i_Margin;
 }
 
+void CameraRig::SetScreenInsets(float i_TopPixels, float i_BottomPixels)
+{
+    i_TopPixels = std::max(i_TopPixels, 0.0f);
+    i_BottomPixels = std::max(i_BottomPixels, 0.0f);
+    if (i_TopPixels == m_TopInset && i_BottomPixels == m_BottomInset)
+        return;
+    m_TopInset = i_TopPixels;
+    m_BottomInset = i_BottomPixels;
+    m_InsetsChanged = true;
+}
+
 Transform* CameraRig::Resolve(const Handle<GameObject>& i_Handle) const
 {
     GameObject* go = i_Handle.Get();
@@ -71,7 +82,16 @@ bool CameraRig::Frame()
     m_FramedWidth = screen.width;
     m_FramedHeight = screen.height;
     m_FramedRevision = group->Revision();
+    m_InsetsChanged = false;
     ++m_FramingCount;
+
+    // The band left between the insets, as a share of the window's height (never below a
+    // fifth, so oversized insets on a tiny window still show the track), and how far below
+    // the window's centre the band's centre lies, in pixels.
+    const float windowHeight = static_cast<float>(std::max(screen.height, 1));
+    const float band =
+        std::max(windowHeight - m_TopInset - m_BottomInset, windowHeight * 0.2f) / windowHeight;
+    const float bandOffset = band > 0.2f ? (m_TopInset - m_BottomInset) * 0.5f : 0.0f;
 
     const float aspect =
         screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
@@ -82,6 +102,7 @@ bool CameraRig::Frame()
     const float keep = 1.0f - m_Margin;
 
     CameraData& settings = camera->Settings();
+    float lift = 0.0f;
     if (settings.projection == eProjection::Orthographic)
     {
         float halfHeight = 0.0f;
@@ -90,16 +111,19 @@ bool CameraRig::Frame()
         {
             const glm::vec3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
             const glm::vec3 q = toView * (p - centre);
-            halfHeight = std::max({halfHeight, std::abs(q.y), std::abs(q.x) / aspect});
+            halfHeight = std::max({halfHeight, std::abs(q.y) / band, std::abs(q.x) / aspect});
             nearest = std::max(nearest, -q.z);
         }
         settings.orthographicSize = std::max(halfHeight / keep, 0.01f);
         m_Distance = nearest + settings.nearClip + k_MinDepthPastNear;
+        // World units per pixel at any depth: look above the centre by the band's offset.
+        lift = bandOffset * 2.0f * settings.orthographicSize / windowHeight;
     }
     else
     {
-        const float tanV = std::tan(glm::radians(settings.fieldOfView) * 0.5f) * keep;
-        const float tanH = tanV * aspect;
+        const float tanFull = std::tan(glm::radians(settings.fieldOfView) * 0.5f);
+        const float tanV = tanFull * keep * band;
+        const float tanH = tanFull * keep * aspect;
         float distance = 0.0f;
         for (int corner = 0; corner < 8; ++corner)
         {
@@ -111,10 +135,15 @@ bool CameraRig::Frame()
                                  settings.nearClip + k_MinDepthPastNear - q.z});
         }
         m_Distance = distance;
+        // World units per pixel at the box centre's depth.
+        lift = bandOffset * 2.0f * m_Distance * tanFull / windowHeight;
     }
+    // The view looks at a point above the box centre (along the view's up), so the box shows
+    // centred in the band rather than in the window.
+    const glm::vec3 aim = centre + rotation * glm::vec3(0.0f, lift, 0.0f);
 
     if (Transform* target = Resolve(m_FollowTarget))
-        target->SetPosition(centre);
+        target->SetPosition(aim);
     if (Transform* dolly = Resolve(m_Dolly))
         dolly->SetLocalPosition(glm::vec3(0.0f, 0.0f, -m_Distance));
     Follow();
@@ -122,7 +151,7 @@ bool CameraRig::Frame()
         camera->transform()->SetPosition(transform()->Position() +
                                          rotation * glm::vec3(0.0f, 0.0f, -m_Distance));
     if (!Resolve(m_FollowTarget))
-        transform()->SetPosition(centre);
+        transform()->SetPosition(aim);
     return true;
 }
 
@@ -137,7 +166,7 @@ void CameraRig::LateUpdate()
     const ScreenState& screen = World::Current().screen();
     const CameraTargetGroup* group = m_Group.Get();
     const bool stale = group && group->Revision() != m_FramedRevision;
-    if (stale || screen.width != m_FramedWidth || screen.height != m_FramedHeight)
+    if (stale || m_InsetsChanged || screen.width != m_FramedWidth || screen.height != m_FramedHeight)
     {
         if (Frame())
             return;

@@ -2,7 +2,8 @@
 // own node sits on the follow target; below it a gimbal turns the view and a dolly backs
 // the camera off along the gimbal's -Z. Framing centres the target on the box of the group's
 // members and picks the dolly distance (perspective) or the half height (orthographic) that
-// fits the box into both the width and the height of the window, with a margin. It frames
+// fits the box into both the width and the height of the window (less the insets that
+// overlays cover, with the box centred between them), with a margin. It frames
 // again when the group's members change or the window is resized; between framings only the
 // follow target moves the view.
 //
@@ -43,6 +44,12 @@ public:
 
     float Margin() const { return m_Margin; }
     void SetMargin(float i_Margin);
+    // Window pixels at the top and bottom that overlays cover (a HUD bar, a row of buttons):
+    // framing fits the group into the band between them and centres it there. A change
+    // frames again.
+    void SetScreenInsets(float i_TopPixels, float i_BottomPixels);
+    float TopInset() const { return m_TopInset; }
+    float BottomInset() const { return m_BottomInset; }
 
     // Frames the group now for the window's size; false (nothing moved) without a camera or
     // a live member.
@@ -63,6 +70,9 @@ private:
     Handle<GameObject> m_Gimbal;
     Handle<GameObject> m_Dolly;
     float m_Margin = k_DefaultMargin;
+    float m_TopInset = 0.0f;
+    float m_BottomInset = 0.0f;
+    bool m_InsetsChanged = false;
     float m_Distance = 0.0f;
     std::uint32_t m_FramedRevision = 0;
     int m_FramedWidth = 0;

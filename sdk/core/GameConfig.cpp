@@ -266,6 +266,11 @@ void GamePlayVariablesEditor::Read(vx::JsonObject& io_Object)
     o.Need("VerticalCameraMovementSpeed", VerticalCameraMovementSpeed);
     o.Need("VerticalCameraOffsetFromTop", VerticalCameraOffsetFromTop);
     o.Need("VerticalCameraOffsetFromBottom", VerticalCameraOffsetFromBottom);
+    if (o.Get("CameraFramingInsets", CameraFramingInsets))
+        vx::Check(CameraFramingInsets.x >= 0.0f && CameraFramingInsets.y >= 0.0f &&
+                      CameraFramingInsets.x + CameraFramingInsets.y < 1600.0f,
+                  o.Value().Child("CameraFramingInsets"),
+                  "two canvas heights of at least 0 that leave room for the track (together under 1600)");
     o.Need("DelayAtStart", DelayAtStart);
     o.Need("VerticalTweenDistanceWhenActivated", VerticalTweenDistanceWhenActivated);
     o.Need("UpAnimationDuration", UpAnimationDuration);

@@ -190,6 +190,9 @@ public:
     float VerticalCameraMovementSpeed = 0.0f;
     float VerticalCameraOffsetFromTop = 0.0f;
     float VerticalCameraOffsetFromBottom = 0.0f;
+    // Canvas units (of the 1080 x 1920 reference) kept clear of the track when a level is
+    // framed: the HUD's top bar above, the upgrade buttons' row below.
+    glm::vec2 CameraFramingInsets{280.0f, 360.0f};
     float DelayAtStart = 0.0f;
     float VerticalTweenDistanceWhenActivated = 0.0f;
     float UpAnimationDuration = 0.0f;

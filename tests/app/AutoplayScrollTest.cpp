@@ -7,6 +7,7 @@
 #include "game/track/LoopPart.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "sdk/core/InputManager.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,12 @@ namespace
 class AutoplayScrollTest : public GameplayViewFixture
 {
 protected:
+    // The lowest window row of the band the HUD's bar and the button row leave free.
+    static float BandBottom()
+    {
+        const vx::CameraRig* rig = vx::World::Current().FindObjectOfType<vx::CameraRig>();
+        return static_cast<float>(vx::World::Current().screen().height) - (rig ? rig->BottomInset() : 0.0f);
+    }
     static float GrinderBottomOnScreen()
     {
         const glm::vec3 p = CurrentLevel()->Grinder.Get()->BottomCameraTarget()->Position();
@@ -54,7 +61,7 @@ TEST_F(AutoplayScrollTest, DragsToTheGrinderOnceTheTrackIsTallerThanTheViewAndNe
     ASSERT_EQ(ActiveSegments(), segments) << "no segment bought yet";
     EXPECT_EQ(drags, 0) << "a track in view is left alone";
     EXPECT_GT(taps, 20);
-    EXPECT_LE(GrinderBottomOnScreen(), static_cast<float>(k_Landscape));
+    EXPECT_LE(GrinderBottomOnScreen(), BandBottom());
 
     // The bought segment sends the grinder below the window; the player's next look (its timing
     // jitters with the seed, so every frame is watched) drags the view down to it.
@@ -68,13 +75,15 @@ TEST_F(AutoplayScrollTest, DragsToTheGrinderOnceTheTrackIsTallerThanTheViewAndNe
         Step(1);
         lowest = std::max(lowest, GrinderBottomOnScreen());
     }
-    EXPECT_GT(lowest, static_cast<float>(k_Landscape)) << "the grinder sank out of view";
+    EXPECT_GT(lowest, BandBottom()) << "the grinder sank out of view";
     ASSERT_GE(drags, 1);
-    // Let the glide and the grinder's last move end, then look.
+    // A look goes about as far as needed; another may follow to finish the way.
+    for (int look = 0; look < 2 && GrinderBottomOnScreen() > BandBottom(); ++look)
+        StepSeconds(Voxloop::Autoplay::k_ScrollInterval * 1.25f);
     StepSeconds(Voxloop::Grinder::k_MoveSeconds);
     EXPECT_LT(TargetHeight(), framed) << "the view went down the track";
-    EXPECT_LE(GrinderBottomOnScreen(), static_cast<float>(k_Landscape)) << "and shows the grinder";
-    EXPECT_EQ(drags, 1) << "one look, counted as a drag, not a tap";
+    EXPECT_LE(GrinderBottomOnScreen(), BandBottom()) << "and shows the grinder";
+    EXPECT_LE(drags, 3) << "looks, each counted as a drag, not a tap";
 }
 
 } // namespace

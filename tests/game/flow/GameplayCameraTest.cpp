@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "sdk/core/InputManager.h"
 #include "sdk/core/SoundManager.h"
 
@@ -92,13 +93,20 @@ TEST_F(GameplayCameraTest, ALoadedLevelShowsItsWholeTrackLargeAtEveryWindowShape
                 lo = glm::min(lo, glm::vec2(at));
                 hi = glm::max(hi, glm::vec2(at));
             }
+            // Inside the band the HUD's bar and the button row leave free, and filling most
+            // of its limiting side: not a small picture in the middle.
+            const vx::CameraRig* rig = vx::World::Current().FindObjectOfType<vx::CameraRig>();
+            ASSERT_NE(rig, nullptr);
+            EXPECT_GT(rig->TopInset(), 0.0f);
+            EXPECT_GT(rig->BottomInset(), 0.0f);
+            const float bandTop = rig->TopInset();
+            const float bandBottom = static_cast<float>(s.height) - rig->BottomInset();
             EXPECT_GE(lo.x, 0.0f);
-            EXPECT_GE(lo.y, 0.0f);
+            EXPECT_GE(lo.y, bandTop);
             EXPECT_LE(hi.x, static_cast<float>(s.width));
-            EXPECT_LE(hi.y, static_cast<float>(s.height));
-            // Not a small picture in the middle: the track fills most of the limiting side.
-            const float used = std::max((hi.x - lo.x) / static_cast<float>(s.width),
-                                        (hi.y - lo.y) / static_cast<float>(s.height));
+            EXPECT_LE(hi.y, bandBottom);
+            const float used =
+                std::max((hi.x - lo.x) / static_cast<float>(s.width), (hi.y - lo.y) / (bandBottom - bandTop));
             EXPECT_GT(used, 0.75f);
         }
     }
