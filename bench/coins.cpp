@@ -5,11 +5,9 @@
 // Counters: allocs_per_frame (operator new calls per whole world frame after one warm-up send,
 // expected 0), coins_per_frame (money landed per frame, to show the flights ran).
 #include "bench/support/AllocCounter.h"
-#include "game/flow/GameScene.h"
-#include "game/flow/Startup.h"
+#include "bench/support/GameWorld.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PrefsService.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/CoinSender.h"
@@ -19,9 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -33,24 +29,17 @@ constexpr int k_FramesPerSend = 90;
 void BM_CoinsFlyingToTheCounter(benchmark::State& io_State)
 {
     const bool collectables = io_State.range(0) != 0;
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("voxloop-bench-coins-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    bench::GameWorld game("coins");
     {
-        vx::World world;
-        world.screen().width = 540;
-        world.screen().height = 960;
-        world.SetService(std::make_unique<vx::PrefsService>(dir.string()));
+        vx::World& world = game.World();
         std::string error;
-        if (!Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error))
+        if (!game.LoadAssets(error))
         {
             io_State.SkipWithError(error.c_str());
             return;
         }
         GameConfig::Instance()->HUD.IsUseCollectables = collectables;
-        Voxloop::BuildGameScene(world);
-        world.Frame(1.0f / 60.0f);
+        game.BuildScene();
         MenuManager::Instance()->OpenMenuScreen(MenuManager::k_ScreenLevelCompleted);
         for (int i = 0; i < 30; ++i)
             world.Frame(1.0f / 60.0f);
@@ -102,7 +91,6 @@ void BM_CoinsFlyingToTheCounter(benchmark::State& io_State)
                          static_cast<double>(frames)
                    : 0.0;
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_CoinsFlyingToTheCounter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

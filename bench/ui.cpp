@@ -20,10 +20,10 @@
 #include "platform/ui/Text.h"
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/GameWorld.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Startup.h"
-#include "platform/prefs/PrefsService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,26 +183,16 @@ BENCHMARK(BM_HudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
 // closed), with the HUD's coin caption changing every frame: layout and overlay building only.
 void BM_GameplayHudLayoutAndOverlay(benchmark::State& io_State)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("voxloop-bench-hud-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    bench::GameWorld game("hud");
     {
-        World world;
-        world.screen().width = 540;
-        world.screen().height = 960;
-        world.SetService(std::make_unique<PrefsService>(dir.string()));
+        vx::World& world = game.World();
         std::string error;
-        if (!Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error))
+        if (!game.Build(error))
         {
             io_State.SkipWithError(error.c_str());
             return;
         }
-        Voxloop::BuildGameScene(world);
-        world.Frame(1.0f / 60.0f);
-        Voxloop::GameManager::Instance()->StartGame();
-        for (int i = 0; i < 60; ++i) // the gameplay screen fades in
-            world.Frame(1.0f / 60.0f);
+        game.StartPlay();
         CanvasSystem& canvas = CanvasSystem::Of(world);
         Text* coins = nullptr;
         int elements = 0;
@@ -233,7 +223,6 @@ void BM_GameplayHudLayoutAndOverlay(benchmark::State& io_State)
         };
         MeasureOverlayFrames(io_State, step, overlay, elements);
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_GameplayHudLayoutAndOverlay)->Unit(benchmark::kMicrosecond);
 

@@ -4,13 +4,11 @@
 // Counters: allocs_per_frame (operator new calls per frame after warm-up in the buttons' redraw,
 // expected 0), buttons.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/GameWorld.h"
 #include "game/economy/LevelUpButton.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScene.h"
-#include "game/flow/Startup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PrefsService.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 #include "sdk/ui/MenuScreenBase.h"
@@ -18,9 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -28,26 +24,15 @@ namespace
 
 void BM_UpgradeButtonsRefreshOnCoinPoints(benchmark::State& io_State)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("voxloop-bench-buttons-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    bench::GameWorld game("buttons");
     {
-        vx::World world;
-        world.screen().width = 540;
-        world.screen().height = 960;
-        world.SetService(std::make_unique<vx::PrefsService>(dir.string()));
         std::string error;
-        if (!Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error))
+        if (!game.Build(error))
         {
             io_State.SkipWithError(error.c_str());
             return;
         }
-        Voxloop::BuildGameScene(world);
-        world.Frame(1.0f / 60.0f);
-        Voxloop::GameManager::Instance()->StartGame();
-        for (int i = 0; i < 60; ++i) // the gameplay screen fades in
-            world.Frame(1.0f / 60.0f);
+        game.StartPlay();
         std::vector<Voxloop::LevelUpButton*> buttons;
         using TavroGamesSDKSlim::MenuManager;
         if (auto* screen = MenuManager::Instance()->FindScreen(MenuManager::k_ScreenGameplay))
@@ -85,7 +70,6 @@ void BM_UpgradeButtonsRefreshOnCoinPoints(benchmark::State& io_State)
         io_State.counters["allocs_per_frame"] =
             frames ? static_cast<double>(news) / static_cast<double>(frames) : 0.0;
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_UpgradeButtonsRefreshOnCoinPoints)->Unit(benchmark::kMicrosecond);
 
