@@ -2,6 +2,7 @@
 // on the play area) through the pointer input path and the canvas, on the game scene's real
 // screens and HUD, from the welcome screen through a level and its reward to the next one, the
 // settings toggles, and a failure with its revive countdown.
+#include "tests/app/UiProbe.h"
 #include "tests/game/flow/FlowFixture.h"
 
 #include "game/economy/LevelUpButtons.h"
@@ -102,32 +103,8 @@ protected:
         EXPECT_NE(o, nullptr) << (i_Screen ? i_Screen : "HUD") << " has no \"" << i_Name << "\"";
         return o;
     }
-    static vx::Canvas* CanvasAbove(vx::GameObject& i_Object)
-    {
-        for (vx::Transform* t = i_Object.transform(); t; t = t->Parent())
-            if (vx::Canvas* canvas = t->gameObject()->GetComponent<vx::Canvas>())
-                return canvas;
-        return nullptr;
-    }
-    glm::vec2 Centre(vx::GameObject& i_Object)
-    {
-        vx::CanvasSystem& canvases = vx::CanvasSystem::Of(*m_World);
-        canvases.Layout();
-        const vx::RectF r = canvases.ToWindow(*CanvasAbove(i_Object),
-                                              i_Object.GetComponent<vx::RectTransform>()->CanvasRect());
-        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    }
-    // What a player sees as pressable: shown, interactable, and the top-most taker at its centre.
-    bool Pressable(vx::GameObject* i_Object)
-    {
-        if (!i_Object || !i_Object->ActiveInHierarchy())
-            return false;
-        vx::Button* button = i_Object->GetComponent<vx::Button>();
-        if (!button || !button->IsInteractable() || vx::CanvasSystem::GroupAlpha(*i_Object) < 0.5f)
-            return false;
-        return vx::CanvasSystem::Of(*m_World).Raycast(Centre(*i_Object)) ==
-               static_cast<vx::IPointerHandler*>(button);
-    }
+    glm::vec2 Centre(vx::GameObject& i_Object) { return VoxloopTest::WindowCentre(*m_World, i_Object); }
+    bool Pressable(vx::GameObject* i_Object) { return VoxloopTest::IsPressable(*m_World, i_Object); }
     // Down and up in separate frames, as a mouse click.
     void Click(glm::vec2 i_At)
     {

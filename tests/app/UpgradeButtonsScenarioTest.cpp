@@ -2,6 +2,7 @@
 // the button's window centre through the pointer input path, on the real game scene. The test
 // acts as the bank (it sets the balance) and, for the free badges, as an ad network that has an
 // interstitial.
+#include "tests/app/UiProbe.h"
 #include "tests/game/flow/FlowFixture.h"
 
 #include "game/economy/FreeButton.h"
@@ -161,33 +162,8 @@ protected:
         return Part(i_Button, "Upgradeable")->ActiveInHierarchy();
     }
 
-    static vx::Canvas* CanvasAbove(vx::GameObject& i_Object)
-    {
-        for (vx::Transform* t = i_Object.transform(); t; t = t->Parent())
-            if (vx::Canvas* canvas = t->gameObject()->GetComponent<vx::Canvas>())
-                return canvas;
-        return nullptr;
-    }
-    glm::vec2 Centre(vx::GameObject& i_Object)
-    {
-        vx::CanvasSystem& canvases = vx::CanvasSystem::Of(*m_World);
-        canvases.Layout();
-        const vx::RectF r = canvases.ToWindow(*CanvasAbove(i_Object),
-                                              i_Object.GetComponent<vx::RectTransform>()->CanvasRect());
-        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    }
-    // Shown, interactable, drawn, and the top-most taker of a press at its centre.
-    bool Pressable(vx::GameObject* i_Object)
-    {
-        if (!i_Object || !i_Object->ActiveInHierarchy())
-            return false;
-        vx::Button* button = i_Object->GetComponent<vx::Button>();
-        if (!button || !button->IsInteractable() || vx::CanvasSystem::GroupAlpha(*i_Object) < 0.5f ||
-            i_Object->transform()->LocalScale().x < 0.5f)
-            return false;
-        return vx::CanvasSystem::Of(*m_World).Raycast(Centre(*i_Object)) ==
-               static_cast<vx::IPointerHandler*>(button);
-    }
+    glm::vec2 Centre(vx::GameObject& i_Object) { return VoxloopTest::WindowCentre(*m_World, i_Object); }
+    bool Pressable(vx::GameObject* i_Object) { return VoxloopTest::IsPressable(*m_World, i_Object, true); }
     bool Pressable(LevelUpButton* i_Button) { return Pressable(i_Button->gameObject()); }
     // Down and up in separate frames, as a mouse click; pressed whether or not it would take it.
     void Click(glm::vec2 i_At)
