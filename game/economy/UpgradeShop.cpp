@@ -24,7 +24,8 @@ bool UpgradeShop::Buy(UpgradableLevel& io_Level, eUpgradeKind i_Kind)
     StorageManager* storage = StorageManager::Instance();
     // The coins go first and the purchase is announced before the level applies it, as the
     // buttons do, so every listener refreshes against the new balance.
-    storage->SetCoinsAmount(storage->CoinsAmount() - UpgradePrices::CurrentPrice(i_Kind, io_Level));
+    storage->SetCoinsAmount(StorageManager::SaturatingAdd(storage->CoinsAmount(),
+                                                          -UpgradePrices::CurrentPrice(i_Kind, io_Level)));
     OnUpgradeBought.Raise(i_Kind);
     io_Level.ApplyUpgrade(i_Kind);
     return true;

@@ -83,7 +83,7 @@ void Screen_LevelCompleted::OnNoThanksButtonClick()
 void Screen_LevelCompleted::SendCoins(int i_Amount)
 {
     StorageManager* storage = StorageManager::Instance();
-    storage->SetCoinsAmount(storage->CoinsAmount() + i_Amount);
+    storage->SetCoinsAmount(StorageManager::SaturatingAdd(storage->CoinsAmount(), i_Amount));
     Screen_LevelCompleted* self = this;
     vx::Tweens::DelayedCall(
         HUDCoinCounter::k_CountSeconds, [self] { self->onClaimFinished(); }, true)
