@@ -217,8 +217,22 @@ GameObject* World::Instantiate(const GameObject* i_Source, Transform* i_Parent)
 {
     if (!i_Source)
         return nullptr;
+    // Each object enters the map with its transform and each component: sized up front, a
+    // figure of thousands of voxels is copied without rehashing.
+    std::size_t entries = 0;
+    std::vector<const GameObject*> pending{i_Source};
+    while (!pending.empty())
+    {
+        const GameObject* go = pending.back();
+        pending.pop_back();
+        entries += 2 + go->m_Components.size();
+        for (const Transform* child : go->m_Transform.m_Children)
+            pending.push_back(child->gameObject());
+    }
     ReferenceMap map;
+    map.Reserve(entries);
     std::vector<GameObject*> made;
+    made.reserve(entries);
     GameObject* root = CloneHierarchy(i_Source, map, made);
     for (GameObject* go : made)
         for (auto& c : go->m_Components)
