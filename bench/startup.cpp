@@ -97,10 +97,10 @@ std::string AssetsAtTheLimits()
         Json& keys = pools["PoolItemsDefinition"]["keyData"];
         const auto burger =
             static_cast<std::size_t>(std::find(keys.begin(), keys.end(), "Burger") - keys.begin());
-        // The other pools build some 7000 objects; a Burger copy is its voxels and a few more.
+        // The other pools build some 20 000 objects; a Burger copy is its voxels and a few more.
         const std::size_t perCopy = vx::k_MaxFigureVoxels + 8;
         pools["PoolItemsDefinition"]["valueData"][burger]["InitialQuantity"] =
-            (TavroGamesSDKSlim::k_MaxPrebuiltObjects - 10000) / perCopy;
+            (TavroGamesSDKSlim::k_MaxPrebuiltObjects - 25000) / perCopy;
         WriteJson(root / "config/Pools.json", pools);
         Json config = ReadJson(root / "config/GameConfig.json");
         Json& levels = config["Levels"]["Levels"];

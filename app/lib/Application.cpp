@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/DataDir.h"
+#include "platform/device/InstanceLock.h"
 #include "platform/device/SystemOpener.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/haptics/sdl/SdlRumbleDevice.h"
@@ -25,6 +26,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/vendor/remoteconfig/RemoteConfigClient.h"
 #include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
@@ -162,6 +164,8 @@ void RunSimulation(const std::string& i_Op)
 // Everything a run owns, torn down in reverse order (the render system before the world).
 struct Session
 {
+    // Declared first, so it is let go last, after the store has closed.
+    vx::InstanceLock instanceLock;
     std::unique_ptr<vx::World> world;
     std::unique_ptr<vx::IRenderer> renderer;
     std::unique_ptr<vx::RenderSystem> renderSystem;
@@ -175,7 +179,7 @@ struct Session
     }
 };
 
-bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Error)
+bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& io_Lock, std::string& o_Error)
 {
     const std::string dataDir = i_Options.dataDir.empty() ? vx::DataDir::Default() : i_Options.dataDir;
     if (dataDir.empty())
@@ -185,6 +189,11 @@ bool OpenData(const Options& i_Options, vx::World& io_World, std::string& o_Erro
     }
     if (!vx::DataDir::Ensure(dataDir, &o_Error))
         return false;
+    // Two games on one folder would share one live coin balance. A folder where no lock file can
+    // be made cannot hold the store either, and the store says so itself.
+    if (io_Lock.Acquire(dataDir, &o_Error) == vx::InstanceLock::eResult::HeldElsewhere)
+        return false;
+    o_Error.clear();
     // The store says in one line itself when its file was damaged and moved aside, or could not
     // be had at all (the run then keeps progress in memory): nothing to add here.
     auto prefs = std::make_unique<vx::PrefsService>(dataDir);
@@ -332,7 +341,7 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
     world.screen().height = o.height;
 
     std::string error;
-    if (!OpenData(o, world, error))
+    if (!OpenData(o, world, s.instanceLock, error))
     {
         std::fprintf(stderr, "voxloop: %s\n", error.c_str());
         return 2;
@@ -402,6 +411,18 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
             world.Service<vx::AudioService>().SetDevice(std::move(audio));
         else
             std::fprintf(stderr, "voxloop: playing without sound: %s\n", error.c_str());
+    }
+    // The remote-configuration client fetches once the analytics manager starts it, as the
+    // scene wakes: a file is in the store before the first frame.
+    {
+        const auto& remote = TavroGamesSDKSlim::GameSettings::Instance()->RemoteSettings;
+        vx::RemoteConfigSettings settings;
+        settings.file = o.remoteConfig;
+        settings.url = remote.RemoteConfigUrl;
+        settings.http.timeoutMs = static_cast<long>(remote.FetchTimeoutSeconds * 1000.0f);
+        settings.http.connectTimeoutMs = settings.http.timeoutMs;
+        settings.http.maxBytes = static_cast<std::size_t>(remote.MaxConfigBytes);
+        vx::RemoteConfigClient::Of(world).Configure(settings);
     }
     BuildGameScene(world);
 

@@ -1,6 +1,7 @@
 #include "app/lib/Autoplay.h"
 
 #include "app/lib/RunReport.h"
+#include "game/economy/Grinder.h"
 #include "game/economy/UpgradeShop.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
@@ -95,6 +97,12 @@ void Autoplay::Update()
         Shop();
         m_NextShop = k_ShopInterval;
     }
+    m_NextScroll -= delta;
+    if (m_NextScroll <= 0.0f)
+    {
+        Scroll();
+        m_NextScroll = k_ScrollInterval * vx::World::Current().random().Range(0.8f, 1.2f);
+    }
 }
 
 // As a player sees it: shown, drawn clearly enough, interactable, and nothing else would take
@@ -172,6 +180,34 @@ void Autoplay::Tap()
     const float x = static_cast<float>(world.screen().width) * rng.Range(0.3f, 0.7f);
     const float y = static_cast<float>(world.screen().height) * rng.Range(0.35f, 0.65f);
     vx::InputSystem::Of(world).InjectTap({x, y});
+}
+
+// A drag through the pointer path like a thumb's: upwards to bring the grinder up into view
+// when it is below the window, else downwards when the track's top is above it.
+void Autoplay::Scroll()
+{
+    const Level* level = LevelManager::Instance()->CurrentLevel();
+    const vx::Camera* camera = vx::Camera::Main();
+    const Grinder* grinder = level ? level->Grinder.Get() : nullptr;
+    const vx::Transform* bottomPoint = grinder ? grinder->BottomCameraTarget() : nullptr;
+    if (!bottomPoint || !camera || !level->TopCameraTarget)
+        return;
+    vx::World& world = vx::World::Current();
+    const float height = static_cast<float>(world.screen().height);
+    const float top = camera->WorldToScreenPoint(level->TopCameraTarget->Position()).y;
+    const float bottom = camera->WorldToScreenPoint(bottomPoint->Position()).y;
+    float way = 0.0f;
+    if (bottom > height)
+        way = -1.0f;
+    else if (top < 0.0f)
+        way = 1.0f;
+    else
+        return; // the whole track is in view
+    vx::Random& rng = world.random();
+    way *= height * k_ScrollWay * rng.Range(0.8f, 1.2f);
+    const glm::vec2 from(static_cast<float>(world.screen().width) * rng.Range(0.4f, 0.6f),
+                         height * 0.5f - way * 0.5f);
+    vx::InputSystem::Of(world).InjectDrag(from, from + glm::vec2(0.0f, way), k_ScrollFrames);
 }
 
 void Autoplay::Shop()

@@ -2,9 +2,10 @@
 // through the pointer input path (a tap at the button's window centre, once it is visible,
 // interactable and the top-most thing under that point), taps the play area at a human rate,
 // and buys the affordable upgrade that helps most through the same shop the upgrade buttons
-// use. It declines every offered video: it takes the "no thanks" way out. Every random choice
-// goes through the world's generator, so a seed fixes the whole run.
-// Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
+// use. When the track has grown taller than the view, it drags the play area now and then to
+// look at the end out of sight, as a player checks on the grinder. It declines every offered video: it takes
+// the "no thanks" way out. Every random choice goes through the world's generator, so a seed fixes the whole
+// run. Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -32,6 +33,11 @@ public:
     // Seconds between taps (jittered by up to a third either way): about four taps a second.
     static constexpr float k_TapInterval = 0.25f;
     static constexpr float k_ShopInterval = 0.5f;
+    // Seconds between looks along a track taller than the view (jittered by a fifth).
+    static constexpr float k_ScrollInterval = 5.0f;
+    // A look is a drag over this part of the window's height, in this many frames.
+    static constexpr float k_ScrollWay = 0.3f;
+    static constexpr int k_ScrollFrames = 6;
     // How long the player looks at a button that can be pressed before pressing it.
     static constexpr float k_ScreenDelay = 1.0f;
     // A button fading in counts as seen from this alpha on.
@@ -60,6 +66,7 @@ private:
     bool AnyScreenShown() const;
     void Tap();
     void Shop();
+    void Scroll();
     bool AnswerScreens(float i_Delta);
 
     RunReport* m_Report = nullptr;
@@ -67,6 +74,7 @@ private:
     bool m_Found = false;
     float m_NextTap = 0.0f;
     float m_NextShop = 0.0f;
+    float m_NextScroll = k_ScrollInterval;
     float m_ScreenWait = 0.0f;
     vx::Button* m_LookingAt = nullptr; // compared only, never dereferenced
 };

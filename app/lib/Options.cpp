@@ -182,6 +182,11 @@ std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
     record->excludes("--headless");
     record->excludes(shot);
     record->excludes(dump);
+    app.add_option("--remote-config", o.remoteConfig,
+                   "Remote values as if fetched: a flat JSON object of key -> value in FILE, read before the "
+                   "first frame instead of the address in the settings")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     app.add_option("--frame-delta", frameDelta,
                    "Fixed frame delta of headless and screenshot runs in seconds, 0.001 to 0.1")
         ->type_name("S")

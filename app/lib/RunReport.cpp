@@ -27,7 +27,10 @@ void RunReport::OnEnable()
     GameManagerBase::OnLevelCompleted.Add<&RunReport::HandleLevelCompleted>(this);
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Add<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Add<&RunReport::HandleReveal>(this);
+    // One of the two is raised for a change, as the configuration stores coins as a
+    // collectable or not.
     StorageManagerBase::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
+    StorageManager::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
     AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Add<&RunReport::HandleRewardedOpen>(this);
     AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Add<&RunReport::HandleRewardedClose>(this);
     AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Add<&RunReport::HandleInterstitialOpen>(this);
@@ -41,6 +44,7 @@ void RunReport::OnDisable()
     VoxelDropper::OnVoxelDroppedIntoTheGrinder.Remove<&RunReport::HandleVoxelInGrinder>(this);
     ConstructionTarget::OnTargetConstructedEvent.Remove<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
+    StorageManager::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
     AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Remove<&RunReport::HandleRewardedOpen>(this);
     AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Remove<&RunReport::HandleRewardedClose>(this);
     AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Remove<&RunReport::HandleInterstitialOpen>(this);

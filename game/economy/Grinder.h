@@ -73,6 +73,10 @@ public:
     int CoinVFXCounter() const { return m_CoinVFXCounter; }
     const glm::vec3& SpawnPosition() const { return m_SpawnPosition; }
     const std::vector<vx::Transform*>& CoinSpawnPoints() const { return m_CoinSpawnPoints; }
+    // The lowest framing point of the track, riding with the grinder as the track grows.
+    vx::Transform* BottomCameraTarget() const { return m_BottomCameraTarget; }
+    // Whether the grinder is still on its way to the track's end.
+    bool IsMoving() const { return m_MoveTween.IsActive(); }
 
 private:
     vx::Handle<LevelContext> m_Level;

@@ -2,6 +2,7 @@
 
 #include "game/economy/Grinder.h"
 #include "game/economy/GrinderComponents.h"
+#include "game/economy/HandPointer.h"
 #include "game/economy/RevealComponents.h"
 #include "game/flow/Level.h"
 #include "game/track/EndSlide.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents()
     RegisterTrackComponents();
     RegisterGrinderComponents();
     RegisterRevealComponents();
+    RegisterHandPointerComponents();
     RegisterTurretComponents();
 }
 

@@ -1,11 +1,14 @@
 #include "game/flow/GameScene.h"
 
+#include "game/economy/CameraController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/assets/Prefab.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/CameraTargetGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderScene.h"
 #include "sdk/ads/AdsManagerBase.h"
@@ -28,6 +31,10 @@ using namespace TavroGamesSDKSlim;
 
 namespace
 {
+// Height change per drag report (world units per fixed step) above which a release glides:
+// 0.05 is 2.5 units a second, a finger moving about an inch and a half a second.
+constexpr float k_CameraGlideTreshold = 0.05f;
+
 template <class T>
 T* AddManager(vx::World& io_World, vx::GameObject* i_Root, const char* i_Name)
 {
@@ -52,18 +59,41 @@ void AddSoundManager(vx::World& io_World, vx::GameObject* i_Root)
     source("SFXUIAudioSource", 1.0f);
     go->AddComponent<SoundManager>();
 }
-// The view of the play area: a camera in front of the level (which spans about 11 x 17
-// units around the origin, portrait) and a warm key light from the upper left.
+// The view of the play area: the camera manager's rig (its node follows the camera target,
+// the "Gimbal" below it tilts the view a little downwards, the "Dolly" below that backs the
+// main camera off) framing the level's four camera targets, the gameplay camera controller
+// that scrolls the target, and a warm key light from the upper left.
 void BuildView(vx::World& io_World)
 {
-    vx::GameObject* cameraObject = io_World.CreateObject("Main Camera");
-    cameraObject->transform()->SetPosition({0.0f, 0.6f, -28.0f});
-    cameraObject->transform()->SetEuler({3.0f, 0.0f, 0.0f});
+    vx::GameObject* rig = CameraManager::Instance()->gameObject();
+    vx::GameObject* gimbal = io_World.CreateObject("Gimbal", rig->transform());
+    gimbal->transform()->SetLocalEuler({3.0f, 0.0f, 0.0f});
+    vx::GameObject* dolly = io_World.CreateObject("Dolly", gimbal->transform());
+    // Until the first level frames the view, the camera stands where the level's middle is
+    // seen whole in portrait.
+    dolly->transform()->SetLocalPosition({0.0f, 0.0f, -28.0f});
+    vx::GameObject* cameraObject = io_World.CreateObject("Main Camera", dolly->transform());
     vx::Camera* camera = cameraObject->AddComponent<vx::Camera>();
     vx::CameraData& view = camera->Settings();
     view.fieldOfView = 42.0f;
     view.backgroundTop = {0.55f, 0.78f, 0.96f, 1.0f};
     view.backgroundBottom = {0.98f, 0.86f, 0.74f, 1.0f};
+    CameraManager::Instance()->SetRef();
+
+    vx::GameObject* gameplayCamera = io_World.CreateObject("GameplayCamera");
+    vx::GameObject* target = io_World.CreateObject("CameraTarget", gameplayCamera->transform());
+    target->transform()->SetPosition({0.0f, 0.6f, 0.0f});
+    vx::CameraTargetGroup* group = gameplayCamera->AddComponent<vx::CameraTargetGroup>();
+    vx::CameraRig* cameraRig = rig->AddComponent<vx::CameraRig>();
+    cameraRig->SetCamera(camera);
+    cameraRig->SetGroup(group);
+    cameraRig->SetFollowTarget(target->transform());
+    cameraRig->SetGimbal(gimbal->transform());
+    cameraRig->SetDolly(dolly->transform());
+    CameraController* controller = gameplayCamera->AddComponent<CameraController>();
+    controller->SetCameraTarget(target->transform());
+    controller->SetTargetGroup(group);
+    controller->SetMovementTreshold(k_CameraGlideTreshold);
 
     vx::GameObject* sun = io_World.CreateObject("Sun");
     sun->transform()->SetEuler({48.0f, 30.0f, 0.0f});
@@ -113,6 +143,7 @@ void BuildGameScene(vx::World& io_World)
     hud->AddComponent<HUDManager>();
     // After the menu manager: the container hands its registry to the live one as it wakes.
     vx::PrefabLibrary::Current().Instantiate(k_ScreensTemplate, nullptr);
+    vx::PrefabLibrary::Current().Instantiate(k_HandPointerTemplate, nullptr);
     BuildView(io_World);
 }
 

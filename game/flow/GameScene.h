@@ -1,5 +1,6 @@
 // Builds the game scene: the managers' objects under one registry root, the level area, the
-// HUD, the screen container and the camera. The same scene serves windowed and headless runs.
+// HUD, the tutorial hand, the screen container and the camera rig with its controller. The
+// same scene serves windowed and headless runs.
 // Depends on: platform/core, platform/render, sdk, game/flow.
 #pragma once
 
@@ -15,6 +16,8 @@ namespace Voxloop
 inline constexpr const char* k_ScreensTemplate = "UI/Screens";
 // The HUD's layout; the scene adds the HUD manager to its root.
 inline constexpr const char* k_HudTemplate = "UI/HUD";
+// The tutorial hand's canvas, between the HUD and the screens.
+inline constexpr const char* k_HandPointerTemplate = "UI/Pieces/HandPointer";
 
 // Creates the managers in the order the scene lists them; each wakes as it is created.
 void BuildGameScene(vx::World& io_World);

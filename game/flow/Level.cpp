@@ -423,6 +423,9 @@ void Level::UpdateVoxelTargetSpeeds()
 
 void Level::HandleInputUp()
 {
+    // The end of a drag scrolls the view; only a tap speeds the play up.
+    if (InputManager::Instance()->IsDragGesture())
+        return;
     const auto& gameplay = GameConfig::Instance()->GamePlay;
     if (m_CurrentFireRateMultiplier < 0.0f)
         m_CurrentFireRateMultiplier = 0.0f;

@@ -126,6 +126,9 @@ public:
     vx::Transform* RevealExitPosition() const override;
     float CoinForEachVoxel() const override;
     int IncomeLevel() const override { return CurrentIncomeLevel; }
+    vx::Transform* TopCameraPoint() const override { return TopCameraTarget; }
+    vx::Transform* LeftCameraPoint() const override { return LeftCameraTarget; }
+    vx::Transform* RightCameraPoint() const override { return RightCameraTarget; }
 
     // ---- build-up, loop activation, pause ---------------------------------------------
     void HandleLevelLoad();
@@ -136,8 +139,8 @@ public:
     void ActivateInitialLoopParts();
     bool ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial);
     void SetupLevel();
-    LoopPart* LastLoopPart() const;
-    LoopPart* FirstLoopPart() const;
+    LoopPart* LastLoopPart() const override;
+    LoopPart* FirstLoopPart() const override;
     const std::vector<vx::Handle<LoopPart>>& LoopParts() const { return m_LoopParts; }
 
     // ---- turrets along the track ---------------------------------------------------

@@ -5,8 +5,8 @@
 #include "game/track/Target.h"
 #include "game/track/VoxelDropper.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/Prefab.h"
 #include "platform/json/JsonDocument.h"
-#include "sdk/core/GameConfig.h"
 
 #include <algorithm>
 #include <string>
@@ -112,16 +112,25 @@ void CheckDequeuedPools(std::string_view i_ResourceName,
                         const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions)
 {
     std::vector<ePoolType> kinds(std::begin(k_AlwaysDequeuedPools), std::end(k_AlwaysDequeuedPools));
-    for (const std::string& level : TavroGamesSDKSlim::GameConfig::Instance()->Levels.Levels)
+    // Every riding kind, ridden by a level or not: a kind with an empty pool is a figure with no
+    // art, and a level that lists it later would hand out nothing.
+    for (int i = 0; i < TavroGamesSDKSlim::k_PoolTypeCount; ++i)
     {
-        const LevelConfig& config = LevelConfig::Get(level);
-        for (ePoolType kind : config.TargetTypesInTheLevel)
+        const auto kind = static_cast<ePoolType>(i);
+        if (TavroGamesSDKSlim::IsRidingFigure(kind) ||
+            (TavroGamesSDKSlim::IsRevealFigure(kind) && i_Definitions.Contains(kind)))
             AddOnce(kinds, kind);
-        for (ePoolType kind : config.RevealTypes)
-            if (i_Definitions.Contains(kind))
-                AddOnce(kinds, kind);
     }
     RequirePoolTemplates(i_ResourceName, i_Definitions, kinds);
+
+    // Reveal kinds the definitions leave out get their pool from RevealModels/<kind> when a
+    // level first builds one; loading each now stops the start on a missing or broken one.
+    for (int i = 0; i < TavroGamesSDKSlim::k_PoolTypeCount; ++i)
+    {
+        const auto kind = static_cast<ePoolType>(i);
+        if (TavroGamesSDKSlim::IsRevealFigure(kind) && !i_Definitions.Contains(kind))
+            vx::PrefabLibrary::Current().Template(LevelConfig::RevealModelName(kind));
+    }
 }
 
 } // namespace Voxloop

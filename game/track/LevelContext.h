@@ -1,6 +1,7 @@
 // What a level's parts need of the level they play in: the power-up factors, the reveal
 // figure being built and whether building goes on, the grinder, the coin credit and income,
-// and the counters and offers only the level keeps. The level derives from this and hands
+// the camera's framing points and the active stretch of track, and the counters and offers
+// only the level keeps. The level derives from this and hands
 // itself to each part as it wires or spawns it, so the parts never reach up to the level.
 // Depends on: platform/core (Component, Event), sdk/core/PoolType.
 #pragma once
@@ -52,6 +53,15 @@ public:
     virtual float CoinForEachVoxel() const = 0;
     // Coins paid for each whole credit.
     virtual int IncomeLevel() const = 0;
+
+    // ---- the camera ----------------------------------------------------------------
+    // Framing points above and to either side of the track; none when the template has none.
+    virtual vx::Transform* TopCameraPoint() const = 0;
+    virtual vx::Transform* LeftCameraPoint() const = 0;
+    virtual vx::Transform* RightCameraPoint() const = 0;
+    // The first and the last active segment of the track; none before the level has loaded.
+    virtual LoopPart* FirstLoopPart() const = 0;
+    virtual LoopPart* LastLoopPart() const = 0;
 
     // ---- riding figures ------------------------------------------------------------
     // A figure of the kind no longer counts against the kind's cap.

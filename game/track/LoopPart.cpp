@@ -4,8 +4,10 @@
 #include "game/track/TurretSpot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineMesh.h"
+#include "platform/tween/TweenEngine.h"
 #include "sdk/core/GameConfig.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -20,14 +22,21 @@ void LoopPart::Awake()
     // A segment's tube is drawn only once the segment is switched on.
     if (vx::SplineMesh* mesh = m_SplineMesh.Get())
         mesh->SetClipRange(0.0f, 0.0f);
+    if (vx::MeshRenderer* mesh = m_Mesh.Get())
+        mesh->SetBlendShapeWeight(0, 0.0f);
 }
 
 void LoopPart::Activate(const std::string& i_ModelName)
 {
+    // Both growths are tweens targeting this segment, so a reset that kills every tween
+    // (or the segment's destruction) stops them.
     if (m_SplineMesh.Get())
     {
         SetTubeGrowth(0.0f);
-        StartCoroutine(GrowTube());
+        vx::TweenEngine::Current()
+            .Float(0.0f, 1.0f, k_TubeGrowthSeconds, [this](float i_Value) { SetTubeGrowth(i_Value); })
+            .SetEase(vx::EaseType::Linear)
+            .SetTarget(this);
     }
     else
     {
@@ -69,6 +78,26 @@ void LoopPart::Activate(const std::string& i_ModelName)
         turret->Deactivate();
     for (int i = 0; i < m_InitialTurrets && i < static_cast<int>(m_Turrets.size()); ++i)
         m_Turrets[static_cast<std::size_t>(i)]->Activate();
+
+    if (vx::MeshRenderer* mesh = m_Mesh.Get())
+    {
+        mesh->SetBlendShapeWeight(0, 0.0f);
+        vx::Handle<vx::MeshRenderer> handle(mesh);
+        vx::TweenEngine::Current()
+            .Float(0.0f, 100.0f, k_MeshGrowthSeconds,
+                   [handle](float i_Value)
+                   {
+                       if (vx::MeshRenderer* m = handle.Get())
+                           m->SetBlendShapeWeight(0, i_Value);
+                   })
+            .SetTarget(this);
+    }
+}
+
+float LoopPart::MeshGrowth() const
+{
+    const vx::MeshRenderer* mesh = m_Mesh.Get();
+    return mesh ? mesh->BlendShapeWeight(0) : 0.0f;
 }
 
 void LoopPart::SetOwningLevel(LevelContext* i_Level)
@@ -154,18 +183,6 @@ void LoopPart::IncreaseTurretFireRate(float i_FireRateMultiplier)
     for (auto& handle : m_Turrets)
         if (TurretSpot* turret = handle.Get())
             turret->IncreaseFireRate(i_FireRateMultiplier);
-}
-
-vx::Task LoopPart::GrowTube()
-{
-    // Linear growth over one second of game time, one step per frame.
-    float elapsed = 0.0f;
-    while (elapsed < k_TubeGrowthSeconds)
-    {
-        co_await vx::Wait::NextFrame();
-        elapsed += vx::World::Current().time().deltaTime;
-        SetTubeGrowth(elapsed >= k_TubeGrowthSeconds ? 1.0f : elapsed / k_TubeGrowthSeconds);
-    }
 }
 
 void LoopPart::SetTubeGrowth(float i_Value)

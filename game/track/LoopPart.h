@@ -1,11 +1,11 @@
 // One segment of the looped track: its spline, the pose at its end where the next segment
-// starts, its decorative model variants, its turret spots and its growing tube mesh.
-// Depends on: platform/core, platform/spline (SplineComputer, SplineMesh), game/track
-// (TurretSpot, LevelContext).
+// starts, its decorative model variants, its turret spots, its growing tube mesh and a
+// blend-shaped mesh that grows in when the segment is switched on.
+// Depends on: platform/core, platform/spline (SplineComputer, SplineMesh), platform/render
+// (MeshRenderer), platform/tween, game/track (TurretSpot, LevelContext).
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Coroutine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
@@ -14,6 +14,7 @@
 
 namespace vx
 {
+class MeshRenderer;
 class SplineComputer;
 class SplineMesh;
 class Transform;
@@ -41,6 +42,7 @@ public:
         v("m_Start", m_Start);
         v("IsLast", IsLast);
         v("m_SplineMesh", m_SplineMesh);
+        v("m_Mesh", m_Mesh);
         v("m_TurretsRoot", m_TurretsRoot);
         v("m_InitialTurrets", m_InitialTurrets, vx::k_AtLeastZero);
     }
@@ -81,17 +83,20 @@ public:
     const std::vector<vx::Handle<TurretSpot>>& Turrets() const { return m_Turrets; }
     // The clip end of the growing tube, 0..1 (1 when the segment has no tube).
     float TubeGrowth() const { return m_TubeGrowth; }
+    // The blend-shaped mesh's first weight, 0..100 (0 when there is none).
+    float MeshGrowth() const;
 
 private:
     vx::Transform* m_Start = nullptr;
     vx::Transform* m_TurretsRoot = nullptr;
     int m_InitialTurrets = 1;
     vx::Handle<vx::SplineMesh> m_SplineMesh;
+    vx::Handle<vx::MeshRenderer> m_Mesh;
     vx::Transform* m_ModelsRoot = nullptr;
     void SetTubeGrowth(float i_Value);
-    vx::Task GrowTube();
 
     static constexpr float k_TubeGrowthSeconds = 1.0f;
+    static constexpr float k_MeshGrowthSeconds = 0.5f;
 
     bool m_IsActive = false;
     float m_TubeGrowth = 0.0f;

@@ -100,7 +100,8 @@ void ReadMeshRenderer(GameObject& io_Object, PrefabFields& io_Fields)
         const std::string name = v.AsString();
         mesh = resources.FindMesh(name);
         if (!mesh)
-            v.Fail("\"Cube\", \"Quad\", \"Sphere\" or the name of a loaded mesh", "\"" + name + "\"");
+            v.Fail("\"Cube\", \"Quad\", \"Sphere\", \"GrowingBar\" or the name of a loaded mesh",
+                   "\"" + name + "\"");
     }
     MaterialId material = RenderResources::k_DefaultMaterial;
     if (const JsonValue v = io_Fields.Optional("material"))
@@ -111,6 +112,12 @@ void ReadMeshRenderer(GameObject& io_Object, PrefabFields& io_Fields)
     glm::vec4 color(1.0f);
     if (io_Fields.Get("color", color))
         renderer->SetColor(color);
+    glm::vec2 weights(0.0f);
+    if (io_Fields.Get("blendShapeWeights", weights))
+    {
+        renderer->SetBlendShapeWeight(0, weights.x);
+        renderer->SetBlendShapeWeight(1, weights.y);
+    }
 }
 
 void ReadSplineMesh(GameObject& io_Object, PrefabFields& io_Fields)

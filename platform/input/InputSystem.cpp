@@ -64,16 +64,43 @@ void InputSystem::InjectTap(glm::vec2 i_Pixels)
     InjectMouseDown(i_Pixels);
     InjectMouseUp(i_Pixels);
 }
+void InputSystem::InjectFrameBreak()
+{
+    Push(eKind::FrameBreak, 0, glm::vec2(0.0f));
+}
+void InputSystem::InjectDrag(glm::vec2 i_From, glm::vec2 i_To, int i_MoveFrames)
+{
+    const int frames = i_MoveFrames < 1 ? 1 : i_MoveFrames;
+    InjectMouseDown(i_From);
+    for (int i = 1; i <= frames; ++i)
+    {
+        InjectFrameBreak();
+        const float f = static_cast<float>(i) / static_cast<float>(frames);
+        InjectMouseMove(i_From + (i_To - i_From) * f);
+    }
+    InjectFrameBreak();
+    InjectMouseUp(i_To);
+}
 
 // ---- Frame building -------------------------------------------------------------------------
 
 void InputSystem::OnInputPhase()
 {
     BeginFrame();
+    bool appliedAny = false;
     while (m_QueueHead < m_Queue.size())
     {
+        if (m_Queue[m_QueueHead].kind == eKind::FrameBreak)
+        {
+            // A break at the head of a frame has already done its work.
+            ++m_QueueHead;
+            if (appliedAny)
+                break;
+            continue;
+        }
         if (!Apply(m_Queue[m_QueueHead]))
             break;
+        appliedAny = true;
         ++m_QueueHead;
     }
     if (m_QueueHead == m_Queue.size())
@@ -230,6 +257,8 @@ bool InputSystem::Apply(const Pending& i_Event)
     case eKind::Wheel:
         f.wheel += i_Event.value;
         return true;
+    case eKind::FrameBreak:
+        return true; // handled by the drain loop
     }
     return true;
 }

@@ -42,6 +42,11 @@ public:
     void InjectMouseUp(glm::vec2 i_Pixels) { InjectUp(k_MouseTouchId, i_Pixels); }
     // A whole tap: down and up at one point (two frames, see above).
     void InjectTap(glm::vec2 i_Pixels);
+    // The events injected after a break land in a later frame than those before it.
+    void InjectFrameBreak();
+    // A whole drag of the mouse: down at i_From, one move per frame along the straight line
+    // for i_MoveFrames frames (at least 1), up at i_To in the frame after the last move.
+    void InjectDrag(glm::vec2 i_From, glm::vec2 i_To, int i_MoveFrames);
 
     // With multi-touch off only one touch is reported: fingers that go down while another
     // is down are ignored for their whole life.
@@ -62,6 +67,7 @@ private:
         Up,
         CancelAll,
         Wheel,
+        FrameBreak,
     };
     struct Pending
     {

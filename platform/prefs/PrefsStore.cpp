@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/prefs/WalCheckpointer.h"
+#include "platform/prefs/PrefsWriter.h"
 
 #include <sqlite3.h>
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vx
 {
@@ -24,13 +25,9 @@ namespace
 // REAL or TEXT stays what it was bound as and typeof() tells the kind back.
 const char k_Schema[] =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-const char k_SelectSql[] = "SELECT value FROM prefs WHERE key = ?1";
-// The WHERE clause makes an unchanged value a no-op that writes no page.
-const char k_UpsertSql[] = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
-                           "value = excluded.value WHERE typeof(value) IS NOT typeof(excluded.value) OR "
-                           "value IS NOT excluded.value";
-const char k_DeleteSql[] = "DELETE FROM prefs WHERE key = ?1";
-const char k_DeleteAllSql[] = "DELETE FROM prefs";
+// A "prefs" table of another shape fails to prepare this: not a store of ours.
+const char k_ShapeSql[] = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
+                          "value = excluded.value";
 
 const char k_Header[] = "SQLite format 3"; // followed by a NUL: 16 bytes
 
@@ -41,15 +38,13 @@ bool FileExists(const std::string& i_Path)
 }
 
 // The store's file must be empty (SQLite then makes a new database) or begin with SQLite's
-// header; anything else is not ours to open.
+// header; anything else is not ours to open. A file that cannot be read at all says nothing
+// about its contents and passes.
 bool HeaderLooksValid(const std::string& i_Path, std::string& o_Reason)
 {
     std::FILE* f = std::fopen(i_Path.c_str(), "rb");
     if (!f)
-    {
-        o_Reason = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
+        return true; // not damage: SQLite's own open then names the cause
     char head[16] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
@@ -73,63 +68,42 @@ std::string Timestamp()
     return buf;
 }
 
-void BindKey(sqlite3_stmt* i_Stmt, std::string_view i_Key)
+// Only these say the bytes are not a database; everything else is about the file's
+// surroundings (permissions, locks, the disk) and leaves it where it is.
+bool IsDamageCode(int i_Code)
 {
-    // The key outlives the statement's step, so SQLite need not copy it.
-    // An empty view may carry a null pointer, which SQLite would bind as NULL, not "".
-    sqlite3_bind_text(i_Stmt, 1, i_Key.data() ? i_Key.data() : "", static_cast<int>(i_Key.size()),
-                      SQLITE_STATIC);
-}
-
-enum eKind : int
-{
-    k_KindInt = 0,
-    k_KindFloat = 1,
-    k_KindText = 2,
-    k_KindNull = 3, // a bound NaN, which SQLite keeps as NULL
-};
-
-void BindValue(sqlite3_stmt* i_Stmt, int i_Kind, std::int64_t i_Int, double i_Real, std::string_view i_Text)
-{
-    if (i_Kind == k_KindInt)
-        sqlite3_bind_int64(i_Stmt, 2, i_Int);
-    else if (i_Kind == k_KindFloat)
-        sqlite3_bind_double(i_Stmt, 2, i_Real);
-    else if (i_Kind == k_KindText)
-        sqlite3_bind_text(i_Stmt, 2, i_Text.data(), static_cast<int>(i_Text.size()), SQLITE_STATIC);
-    else
-        sqlite3_bind_null(i_Stmt, 2);
+    const int primary = i_Code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 } // namespace
 
 // What the file holds, kept in memory so reads never touch SQLite and a write of the value
-// already stored costs nothing; written through on every commit that succeeded.
+// already held costs nothing. A deleted key stays as an Absent entry, so the pending list can
+// point at entries (map nodes never move).
 struct CachedValue
 {
-    int kind = 0; // eKind, or k_KindNull
+    ePrefsKind kind = ePrefsKind::Absent;
     std::int64_t integer = 0;
     double real = 0.0;
     std::string text;
+    bool pending = false; // changed since the last hand-over
 };
 
 struct PrefsStore::Impl
 {
-    std::map<std::string, CachedValue, std::less<>> cache;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* removeAll = nullptr;
-    WalCheckpointer checkpointer;
-    bool walMode = false;
+    using Cache = std::map<std::string, CachedValue, std::less<>>;
+    Cache cache;
+    std::vector<Cache::value_type*> pending; // each changed entry once
+    bool pendingDeleteAll = false;
+    PrefsBatch staged;
+    PrefsWriter writer;
 
-    // Reads every row into the cache; false when the table cannot be read.
-    bool LoadCache()
+    bool LoadCache(sqlite3* i_Db)
     {
         cache.clear();
         sqlite3_stmt* all = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(i_Db, "SELECT key, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
             return false;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(all)) == SQLITE_ROW)
@@ -139,18 +113,18 @@ struct PrefsStore::Impl
             switch (sqlite3_column_type(all, 1))
             {
             case SQLITE_INTEGER:
-                v.kind = k_KindInt;
+                v.kind = ePrefsKind::Int;
                 v.integer = sqlite3_column_int64(all, 1);
                 break;
             case SQLITE_FLOAT:
-                v.kind = k_KindFloat;
+                v.kind = ePrefsKind::Float;
                 v.real = sqlite3_column_double(all, 1);
                 break;
             case SQLITE_NULL:
-                v.kind = k_KindNull;
+                v.kind = ePrefsKind::Null;
                 break;
             default:
-                v.kind = k_KindText;
+                v.kind = ePrefsKind::Text;
                 v.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)),
                               static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
                 break;
@@ -165,14 +139,22 @@ struct PrefsStore::Impl
     const CachedValue* Find(std::string_view i_Key) const
     {
         const auto it = cache.find(i_Key);
-        return it == cache.end() ? nullptr : &it->second;
+        return it == cache.end() || it->second.kind == ePrefsKind::Absent ? nullptr : &it->second;
     }
-
-    // Steps a SELECT to its row; the caller resets the statement.
-    static bool Fetch(sqlite3_stmt* i_Stmt, std::string_view i_Key)
+    void MarkPending(Cache::value_type& io_Entry)
     {
-        BindKey(i_Stmt, i_Key);
-        return sqlite3_step(i_Stmt) == SQLITE_ROW;
+        if (!io_Entry.second.pending)
+        {
+            io_Entry.second.pending = true;
+            pending.push_back(&io_Entry);
+        }
+    }
+    void ResetMemory()
+    {
+        cache.clear();
+        pending.clear();
+        pendingDeleteAll = false;
+        staged.Clear();
     }
 };
 
@@ -185,94 +167,77 @@ PrefsStore::~PrefsStore()
 
 bool PrefsStore::IsOpen() const
 {
-    return m_Impl->db != nullptr;
+    return m_Open;
 }
 
 std::uint64_t PrefsStore::CheckpointCount() const
 {
-    return m_Impl->checkpointer.CheckpointCount();
+    return m_Impl->writer.CheckpointCount();
 }
 
 int PrefsStore::WalFrames() const
 {
-    return m_Impl->checkpointer.WalFrames();
+    return m_Impl->writer.WalFrames();
 }
 
 void PrefsStore::RequestCheckpoint()
 {
-    if (m_Impl->walMode)
-        m_Impl->checkpointer.Request();
+    if (m_Impl->writer.IsRunning())
+        m_Impl->writer.RequestCheckpoint();
 }
 
-void PrefsStore::CloseConnection()
+std::string PrefsStore::LastError() const
 {
-    Impl& im = *m_Impl;
-    im.checkpointer.Stop();
-    sqlite3_finalize(im.select);
-    sqlite3_finalize(im.upsert);
-    sqlite3_finalize(im.remove);
-    sqlite3_finalize(im.removeAll);
-    im.select = im.upsert = im.remove = im.removeAll = nullptr;
-    if (im.db)
-        sqlite3_close(im.db);
-    im.db = nullptr;
-    im.walMode = false;
-    im.cache.clear();
+    if (m_Impl->writer.IsRunning())
+        if (std::string e = m_Impl->writer.LastError(); !e.empty())
+            return e;
+    return m_LastError;
 }
 
 void PrefsStore::Close()
 {
-    if (m_InBatch)
-        CommitBatch();
+    if (m_Impl->writer.IsRunning())
+    {
+        HandOver(true);
+        m_Impl->writer.Stop();
+    }
+    m_Impl->ResetMemory();
     m_Batching = false;
-    m_InBatch = false;
-    m_BatchKeys.clear();
-    m_RetryKeys.clear();
-    CloseConnection();
+    m_Open = false;
     m_Path.clear();
-}
-
-bool PrefsStore::PrepareStatements()
-{
-    Impl& im = *m_Impl;
-    const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-    return sqlite3_prepare_v3(im.db, k_SelectSql, -1, flags, &im.select, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(im.db, k_UpsertSql, -1, flags, &im.upsert, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(im.db, k_DeleteSql, -1, flags, &im.remove, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(im.db, k_DeleteAllSql, -1, flags, &im.removeAll, nullptr) == SQLITE_OK;
 }
 
 PrefsStore::eAttempt PrefsStore::TryOpen(const std::string& i_Path, std::string& o_Reason)
 {
-    Impl& im = *m_Impl;
-    const bool existed = FileExists(i_Path);
-    if (existed && !HeaderLooksValid(i_Path, o_Reason))
+    if (FileExists(i_Path) && !HeaderLooksValid(i_Path, o_Reason))
         return eAttempt::Damaged;
 
-    int rc = sqlite3_open_v2(i_Path.c_str(), &im.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    // A failure at this point or later is about the file only when the file was there; what
-    // SQLite could not create is the folder's problem, and moving nothing aside would not help.
+    sqlite3* db = nullptr;
+    const char* vfs = m_Settings.vfs.empty() ? nullptr : m_Settings.vfs.c_str();
+    int rc = sqlite3_open_v2(i_Path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+    auto done = [&](eAttempt i_Result)
+    {
+        sqlite3_close(db);
+        return i_Result;
+    };
+    // A fault is damage only when SQLite says the bytes are not a database.
     auto fail = [&](const char* i_Step)
     {
-        const int code = im.db ? sqlite3_extended_errcode(im.db) : rc;
-        o_Reason = std::string(i_Step) + ": " + (im.db ? sqlite3_errmsg(im.db) : sqlite3_errstr(rc));
-        CloseConnection();
-        const int primary = code & 0xff;
-        if (!existed || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM)
-            return eAttempt::Unavailable;
-        return eAttempt::Damaged;
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        o_Reason = std::string(i_Step) + ": " + PrefsFaultCause(code, db ? sqlite3_system_errno(db) : 0);
+        return done(IsDamageCode(code) ? eAttempt::Damaged : eAttempt::Unavailable);
     };
     if (rc != SQLITE_OK)
         return fail("open");
-    sqlite3_extended_result_codes(im.db, 1);
-    sqlite3_busy_timeout(im.db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, m_Settings.busyTimeoutMs);
 
     // Everything up to the journal switch only reads, so a file that turns out not to be ours
     // is moved aside as it was found.
     {
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(im.db, "PRAGMA quick_check", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(st);
         std::string verdict;
@@ -284,15 +249,14 @@ PrefsStore::eAttempt PrefsStore::TryOpen(const std::string& i_Path, std::string&
         if (verdict != "ok")
         {
             o_Reason = "integrity check failed: " + verdict;
-            CloseConnection();
-            return eAttempt::Damaged;
+            return done(eAttempt::Damaged);
         }
     }
 
     bool hasTable = false;
     {
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(im.db,
+        rc = sqlite3_prepare_v2(db,
                                 "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = "
                                 "'prefs'), (SELECT count(*) FROM sqlite_schema)",
                                 -1, &st, nullptr);
@@ -307,19 +271,35 @@ PrefsStore::eAttempt PrefsStore::TryOpen(const std::string& i_Path, std::string&
         if (otherData)
         {
             o_Reason = "an SQLite database without a preference table";
-            CloseConnection();
-            return eAttempt::Damaged;
+            return done(eAttempt::Damaged);
         }
     }
-    // A "prefs" table of another shape fails to prepare: not a store of ours.
-    if (hasTable && !PrepareStatements())
-        return fail("statements");
-
-    // journal_mode answers with the mode in force; anything but "wal" means the file could not
-    // be switched.
+    if (hasTable)
     {
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(im.db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(db, k_ShapeSql, -1, &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+        {
+            const int code = sqlite3_extended_errcode(db);
+            if ((code & 0xff) == SQLITE_ERROR)
+            {
+                o_Reason = std::string("a preference table that is not ours: ") + sqlite3_errmsg(db);
+                return done(eAttempt::Damaged);
+            }
+            return fail("schema");
+        }
+    }
+
+    // A file that can be read but not written keeps its values for this run; the store thread
+    // reports it at once and holds the writes.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (!readOnly)
+    {
+        // journal_mode answers with the mode in force; anything but "wal" means the file could
+        // not be switched, which is about the file's surroundings, not its bytes.
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(st);
         const bool wal = rc == SQLITE_ROW &&
@@ -330,34 +310,17 @@ PrefsStore::eAttempt PrefsStore::TryOpen(const std::string& i_Path, std::string&
             if (rc == SQLITE_ROW)
             {
                 o_Reason = "the journal could not be switched to WAL";
-                CloseConnection();
-                return existed ? eAttempt::Damaged : eAttempt::Unavailable;
+                return done(eAttempt::Unavailable);
             }
             return fail("journal_mode");
         }
+        if (!hasTable && sqlite3_exec(db, k_Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("schema");
+        hasTable = true;
     }
-    // synchronous=NORMAL: a commit is a write() into the WAL, safe against a killed process;
-    // the fsyncs happen at checkpoints, on the checkpointer's thread. No journal_size_limit:
-    // the truncation it asks for would run inside a commit on this thread.
-    if (sqlite3_exec(im.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("synchronous");
-    if (!hasTable &&
-        (sqlite3_exec(im.db, k_Schema, nullptr, nullptr, nullptr) != SQLITE_OK || !PrepareStatements()))
-        return fail("schema");
-
-    // Checkpoints belong to the background thread alone: the hook replaces SQLite's automatic
-    // checkpoint on this connection and only tells that thread how long the WAL has grown.
-    sqlite3_wal_autocheckpoint(im.db, 0);
-    std::string why;
-    if (!im.checkpointer.Start(i_Path, m_Settings.checkpointFrames, m_Settings.checkpointIntervalMs, why))
-    {
-        o_Reason = "checkpoint connection: " + why;
-        CloseConnection();
-        return eAttempt::Unavailable;
-    }
-    sqlite3_wal_hook(im.db, &WalCheckpointer::WalHook, &im.checkpointer);
-    im.walMode = true;
-    return eAttempt::Ok;
+    if (hasTable && !m_Impl->LoadCache(db))
+        return fail("read");
+    return done(eAttempt::Ok);
 }
 
 bool PrefsStore::MoveAside(const std::string& i_Path, std::string& o_Moved, std::string& o_Error)
@@ -388,8 +351,11 @@ bool PrefsStore::Open(const std::string& i_Path, std::string* o_Error, const Pre
     m_MovedAsidePath.clear();
     m_RecoveryReason.clear();
     m_LastError.clear();
-    m_WriteErrorReported = false;
     m_Settings = i_Settings;
+    if (m_Settings.checkpointFrames < 1)
+        m_Settings.checkpointFrames = 1;
+    if (m_Settings.checkpointIntervalMs < 1)
+        m_Settings.checkpointIntervalMs = 1;
 
     std::string reason;
     eAttempt result = TryOpen(i_Path, reason);
@@ -407,7 +373,7 @@ bool PrefsStore::Open(const std::string& i_Path, std::string* o_Error, const Pre
         m_MovedAsidePath = moved;
         m_RecoveryReason = reason;
         std::fprintf(stderr,
-                     "preference store \"%s\" could not be read (%s); it was moved aside to \"%s\" and a "
+                     "preference store \"%s\" is damaged (%s); it was moved aside to \"%s\" and a "
                      "fresh store was started\n",
                      i_Path.c_str(), reason.c_str(), moved.c_str());
         reason.clear();
@@ -415,20 +381,15 @@ bool PrefsStore::Open(const std::string& i_Path, std::string* o_Error, const Pre
     }
     if (result != eAttempt::Ok)
     {
+        m_Impl->ResetMemory();
         m_LastError = "cannot open preference store \"" + i_Path + "\": " + reason;
         if (o_Error)
             *o_Error = m_LastError;
         return false;
     }
-    if (!m_Impl->LoadCache())
-    {
-        m_LastError = "cannot read preference store \"" + i_Path + "\": " + sqlite3_errmsg(m_Impl->db);
-        if (o_Error)
-            *o_Error = m_LastError;
-        CloseConnection();
-        return false;
-    }
     m_Path = i_Path;
+    m_Open = true;
+    m_Impl->writer.Start(i_Path, m_Settings);
     return true;
 }
 
@@ -438,16 +399,8 @@ bool PrefsStore::OpenInMemory()
     m_MovedAsidePath.clear();
     m_RecoveryReason.clear();
     m_LastError.clear();
-    Impl& im = *m_Impl;
-    if (sqlite3_open_v2(":memory:", &im.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(im.db, k_Schema, nullptr, nullptr, nullptr) != SQLITE_OK || !PrepareStatements())
-    {
-        m_LastError = im.db ? sqlite3_errmsg(im.db) : "out of memory";
-        CloseConnection();
-        return false;
-    }
     m_Path = ":memory:";
+    m_Open = true;
     return true;
 }
 
@@ -456,7 +409,7 @@ bool PrefsStore::OpenInMemory()
 int PrefsStore::GetInt(std::string_view i_Key, int i_Default) const
 {
     const CachedValue* v = m_Impl->Find(i_Key);
-    if (!v || v->kind != k_KindInt)
+    if (!v || v->kind != ePrefsKind::Int)
         return i_Default;
     if (v->integer > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
@@ -468,9 +421,9 @@ int PrefsStore::GetInt(std::string_view i_Key, int i_Default) const
 float PrefsStore::GetFloat(std::string_view i_Key, float i_Default) const
 {
     const CachedValue* v = m_Impl->Find(i_Key);
-    if (v && v->kind == k_KindFloat)
+    if (v && v->kind == ePrefsKind::Float)
         return static_cast<float>(v->real);
-    if (v && v->kind == k_KindNull)
+    if (v && v->kind == ePrefsKind::Null)
         return std::numeric_limits<float>::quiet_NaN();
     return i_Default;
 }
@@ -478,7 +431,7 @@ float PrefsStore::GetFloat(std::string_view i_Key, float i_Default) const
 std::string PrefsStore::GetString(std::string_view i_Key, std::string_view i_Default) const
 {
     const CachedValue* v = m_Impl->Find(i_Key);
-    if (v && v->kind == k_KindText)
+    if (v && v->kind == ePrefsKind::Text)
         return v->text;
     return std::string(i_Default);
 }
@@ -490,164 +443,164 @@ bool PrefsStore::HasKey(std::string_view i_Key) const
 
 // ---- writes ------------------------------------------------------------------------------
 
-bool PrefsStore::Step(void* io_Statement, const char* i_What)
-{
-    auto* st = static_cast<sqlite3_stmt*>(io_Statement);
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE)
-    {
-        if (sqlite3_changes(m_Impl->db) > 0)
-            ++m_Commits;
-        return true;
-    }
-    ReportWriteError(i_What);
-    return false;
-}
-
 bool PrefsStore::Write(std::string_view i_Key, int i_Kind, std::int64_t i_Int, double i_Real,
                        std::string_view i_Text)
 {
-    sqlite3_stmt* st = m_Impl->upsert;
-    if (!st)
+    if (!m_Open)
     {
         m_LastError = "the preference store is not open";
         return false;
     }
-    // SQLite keeps a NaN as NULL; the cache has to say the same.
-    const int kind = (i_Kind == k_KindFloat && i_Real != i_Real) ? k_KindNull : i_Kind;
-    if (const CachedValue* v = m_Impl->Find(i_Key); v && v->kind == kind)
+    // SQLite keeps a NaN as NULL; memory has to say the same.
+    auto kind = static_cast<ePrefsKind>(i_Kind);
+    if (kind == ePrefsKind::Float && i_Real != i_Real)
+        kind = ePrefsKind::Null;
+    auto it = m_Impl->cache.find(i_Key);
+    if (it != m_Impl->cache.end() && it->second.kind == kind)
     {
-        const bool same = (kind == k_KindInt && v->integer == i_Int) ||
-                          (kind == k_KindFloat && v->real == i_Real) ||
-                          (kind == k_KindText && v->text == i_Text) || kind == k_KindNull;
+        const CachedValue& v = it->second;
+        const bool same = (kind == ePrefsKind::Int && v.integer == i_Int) ||
+                          (kind == ePrefsKind::Float && v.real == i_Real) ||
+                          (kind == ePrefsKind::Text && v.text == i_Text) || kind == ePrefsKind::Null;
         if (same)
             return true;
     }
-    if (m_Batching && !m_InBatch && !BeginBatch())
-        return false;
-    BindKey(st, i_Key);
-    BindValue(st, kind, i_Int, i_Real, i_Text);
-    if (!Step(st, "write"))
-        return false;
-    if (m_InBatch && std::find(m_BatchKeys.begin(), m_BatchKeys.end(), i_Key) == m_BatchKeys.end())
-        m_BatchKeys.emplace_back(i_Key);
-    auto it = m_Impl->cache.find(i_Key);
     if (it == m_Impl->cache.end())
         it = m_Impl->cache.emplace(std::string(i_Key), CachedValue{}).first;
     CachedValue& v = it->second;
     v.kind = kind;
-    v.integer = i_Int;
-    v.real = i_Real;
-    v.text.assign(kind == k_KindText ? i_Text : std::string_view());
-    return true;
+    v.integer = kind == ePrefsKind::Int ? i_Int : 0;
+    v.real = kind == ePrefsKind::Float ? i_Real : 0.0;
+    v.text.assign(kind == ePrefsKind::Text ? i_Text : std::string_view());
+    if (m_Impl->writer.IsRunning())
+        m_Impl->MarkPending(*it);
+    return Changed();
+}
+
+bool PrefsStore::Changed()
+{
+    ++m_Commits;
+    if (m_Batching || !m_Impl->writer.IsRunning())
+        return true;
+    return m_Impl->writer.WaitFor(HandOver(true));
 }
 
 bool PrefsStore::SetInt(std::string_view i_Key, int i_Value)
 {
-    return Write(i_Key, k_KindInt, i_Value, 0.0, {});
+    return Write(i_Key, static_cast<int>(ePrefsKind::Int), i_Value, 0.0, {});
 }
 
 bool PrefsStore::SetFloat(std::string_view i_Key, float i_Value)
 {
-    return Write(i_Key, k_KindFloat, 0, static_cast<double>(i_Value), {});
+    return Write(i_Key, static_cast<int>(ePrefsKind::Float), 0, static_cast<double>(i_Value), {});
 }
 
 bool PrefsStore::SetString(std::string_view i_Key, std::string_view i_Value)
 {
-    return Write(i_Key, k_KindText, 0, 0.0, i_Value.data() ? i_Value : std::string_view(""));
+    return Write(i_Key, static_cast<int>(ePrefsKind::Text), 0, 0.0,
+                 i_Value.data() ? i_Value : std::string_view(""));
 }
 
 bool PrefsStore::DeleteKey(std::string_view i_Key)
 {
-    sqlite3_stmt* st = m_Impl->remove;
-    if (!st)
+    if (!m_Open)
         return false;
-    BindKey(st, i_Key);
-    if (!Step(st, "delete"))
-        return false;
-    if (const auto it = m_Impl->cache.find(i_Key); it != m_Impl->cache.end())
-        m_Impl->cache.erase(it);
-    return true;
+    const auto it = m_Impl->cache.find(i_Key);
+    // Memory mirrors the file, so a key it does not hold is in neither.
+    if (it == m_Impl->cache.end() || it->second.kind == ePrefsKind::Absent)
+        return true;
+    it->second.kind = ePrefsKind::Absent;
+    it->second.text.clear();
+    if (m_Impl->writer.IsRunning())
+        m_Impl->MarkPending(*it);
+    return Changed();
 }
 
 bool PrefsStore::DeleteAll()
 {
-    sqlite3_stmt* st = m_Impl->removeAll;
-    if (!st)
+    if (!m_Open)
         return false;
-    if (!Step(st, "delete-all"))
-        return false;
-    m_Impl->cache.clear();
-    return true;
+    for (auto& [key, value] : m_Impl->cache)
+    {
+        value.kind = ePrefsKind::Absent;
+        value.text.clear();
+        value.pending = false;
+    }
+    m_Impl->pending.clear();
+    m_Impl->pendingDeleteAll = m_Impl->writer.IsRunning();
+    return Changed();
 }
 
-// ---- batches -----------------------------------------------------------------------------
+// ---- hand-over ---------------------------------------------------------------------------
 
 void PrefsStore::SetBatching(bool i_On)
 {
-    if (!i_On && m_InBatch)
-        CommitBatch();
+    if (!i_On && m_Batching)
+    {
+        m_Batching = false;
+        Flush();
+    }
     m_Batching = i_On;
 }
 
-bool PrefsStore::BeginBatch()
+bool PrefsStore::HasPendingBatch() const
 {
-    if (!m_Impl->db)
-        return false;
-    if (sqlite3_exec(m_Impl->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return !m_Impl->pending.empty() || m_Impl->pendingDeleteAll;
+}
+
+std::uint64_t PrefsStore::HandOver(bool i_AttemptNow)
+{
+    Impl& im = *m_Impl;
+    PrefsBatch& staged = im.staged;
+    staged.Clear();
+    staged.deleteAll = im.pendingDeleteAll;
+    for (Impl::Cache::value_type* entry : im.pending)
     {
-        ReportWriteError("begin");
-        return false;
+        const CachedValue& v = entry->second;
+        PrefsRecord& r = staged.records.size() > staged.count ? staged.records[staged.count]
+                                                              : staged.records.emplace_back();
+        ++staged.count;
+        r.key.assign(entry->first);
+        r.kind = v.kind;
+        r.integer = v.integer;
+        r.real = v.real;
+        r.text.assign(v.text);
+        entry->second.pending = false;
     }
-    m_InBatch = true;
-    m_BatchKeys.clear();
-    // What a failed commit rolled back goes in again first, with the values held now.
-    std::vector<std::string> retry;
-    retry.swap(m_RetryKeys);
-    for (const std::string& key : retry)
-    {
-        const CachedValue* v = m_Impl->Find(key);
-        if (!v)
-            continue;
-        sqlite3_stmt* st = m_Impl->upsert;
-        BindKey(st, key);
-        BindValue(st, v->kind, v->integer, v->real, v->text);
-        Step(st, "write");
-        m_BatchKeys.push_back(key);
-    }
-    return true;
+    im.pending.clear();
+    im.pendingDeleteAll = false;
+    return im.writer.Submit(staged, i_AttemptNow);
 }
 
 bool PrefsStore::CommitBatch()
 {
-    if (!m_InBatch)
+    if (!m_Impl->writer.IsRunning())
         return true;
-    m_InBatch = false;
-    if (sqlite3_exec(m_Impl->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-    {
-        m_BatchKeys.clear();
-        return true;
-    }
-    ReportWriteError("commit");
-    sqlite3_exec(m_Impl->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // The memory copy keeps the values; they are written again with the next batch.
-    for (std::string& key : m_BatchKeys)
-        m_RetryKeys.push_back(std::move(key));
-    m_BatchKeys.clear();
-    return false;
+    if (HasPendingBatch())
+        HandOver(false);
+    return !m_Impl->writer.IsHolding();
 }
 
-void PrefsStore::ReportWriteError(const char* i_What)
+bool PrefsStore::Flush()
 {
-    // Once per open store: a full disk would otherwise print on every coin.
-    m_LastError = std::string(i_What) + " failed in \"" + m_Path + "\": " + sqlite3_errmsg(m_Impl->db);
-    if (!m_WriteErrorReported)
-    {
-        m_WriteErrorReported = true;
-        std::fprintf(stderr, "preference store: %s\n", m_LastError.c_str());
-    }
+    if (!m_Impl->writer.IsRunning())
+        return m_Open;
+    return m_Impl->writer.WaitFor(HandOver(true));
+}
+
+void PrefsStore::RetryWrites()
+{
+    if (!m_Impl->writer.IsRunning())
+        return;
+    if (HasPendingBatch())
+        HandOver(true);
+    else
+        m_Impl->writer.RequestRetry();
+}
+
+bool PrefsStore::IsHoldingWrites() const
+{
+    return m_Impl->writer.IsRunning() && m_Impl->writer.IsHolding();
 }
 
 } // namespace vx

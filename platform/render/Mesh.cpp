@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx
@@ -15,6 +16,7 @@ void MeshData::Clear()
     colors.clear();
     uvs.clear();
     indices.clear();
+    blendShapes.clear();
 }
 
 std::string MeshData::Validate() const
@@ -37,6 +39,18 @@ std::string MeshData::Validate() const
         if (indices[i] >= n)
             return "indices/" + std::to_string(i) + ": " + std::to_string(indices[i]) +
                    " is past the last vertex (" + std::to_string(n) + " vertices)";
+    if (blendShapes.size() > k_MaxBlendShapes)
+        return "blendShapes: " + std::to_string(blendShapes.size()) + " shapes, at most " +
+               std::to_string(k_MaxBlendShapes) + " are drawn";
+    for (std::size_t i = 0; i < blendShapes.size(); ++i)
+    {
+        const BlendShape& shape = blendShapes[i];
+        const std::string at = "blendShapes/" + std::to_string(i) + " (" + shape.name + ") ";
+        if (shape.positionDeltas.size() != n)
+            return at + countError("positionDeltas", shape.positionDeltas.size());
+        if (!shape.normalDeltas.empty() && shape.normalDeltas.size() != n)
+            return at + countError("normalDeltas", shape.normalDeltas.size());
+    }
     return {};
 }
 
@@ -115,6 +129,47 @@ MeshData MakeSphereMesh(float i_Size, int i_Rings, int i_Segments)
         }
     }
     return m;
+}
+
+MeshData MakeGrowingBarMesh()
+{
+    MeshData m = MakeCubeMesh(1.0f);
+    BlendShape grow;
+    grow.name = "Grow";
+    grow.positionDeltas.resize(m.positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i < m.positions.size(); ++i)
+    {
+        // Every +X corner starts on the -X face; the shape carries it back out.
+        if (m.positions[i].x > 0.0f)
+        {
+            grow.positionDeltas[i].x = 1.0f;
+            m.positions[i].x = -0.5f;
+        }
+    }
+    m.blendShapes.push_back(std::move(grow));
+    return m;
+}
+
+MeshData ApplyBlendShapes(const MeshData& i_Mesh, const float* i_Weights, std::size_t i_WeightCount)
+{
+    MeshData out = i_Mesh;
+    out.blendShapes.clear();
+    const std::size_t shapes = std::min(i_Mesh.blendShapes.size(), i_WeightCount);
+    for (std::size_t s = 0; s < shapes; ++s)
+    {
+        const BlendShape& shape = i_Mesh.blendShapes[s];
+        const float w = i_Weights[s];
+        for (std::size_t i = 0; i < out.positions.size() && i < shape.positionDeltas.size(); ++i)
+            out.positions[i] += shape.positionDeltas[i] * w;
+        if (!out.normals.empty())
+            for (std::size_t i = 0; i < out.normals.size() && i < shape.normalDeltas.size(); ++i)
+                out.normals[i] += shape.normalDeltas[i] * w;
+    }
+    if (!i_Mesh.blendShapes.empty())
+        for (glm::vec3& nrm : out.normals)
+            if (glm::dot(nrm, nrm) > 0.0f)
+                nrm = glm::normalize(nrm);
+    return out;
 }
 
 } // namespace vx

@@ -15,7 +15,8 @@ MeshRenderer::MeshRenderer(MeshId i_Mesh, MaterialId i_Material) : m_Mesh(i_Mesh
 
 MeshRenderer::MeshRenderer(const MeshRenderer& i_Other)
     : ComponentT<MeshRenderer>(i_Other), m_Mesh(i_Other.m_Mesh), m_Material(i_Other.m_Material),
-      m_Color(i_Other.m_Color), m_FirstIndex(i_Other.m_FirstIndex), m_IndexCount(i_Other.m_IndexCount)
+      m_Color(i_Other.m_Color), m_FirstIndex(i_Other.m_FirstIndex), m_IndexCount(i_Other.m_IndexCount),
+      m_BlendWeights(i_Other.m_BlendWeights)
 {
     // A copy shares whatever material the original showed; it makes its own instance
     // only when asked.
@@ -44,6 +45,17 @@ void MeshRenderer::SetIndexRange(std::uint32_t i_First, std::uint32_t i_Count)
 {
     m_FirstIndex = i_First;
     m_IndexCount = i_Count;
+}
+
+void MeshRenderer::SetBlendShapeWeight(int i_Index, float i_Weight)
+{
+    if (i_Index >= 0 && i_Index < 2)
+        m_BlendWeights[i_Index] = i_Weight;
+}
+
+float MeshRenderer::BlendShapeWeight(int i_Index) const
+{
+    return i_Index >= 0 && i_Index < 2 ? m_BlendWeights[i_Index] : 0.0f;
 }
 
 void MeshRenderer::OnEnable()

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/RenderTypes.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -41,6 +42,11 @@ public:
     std::uint32_t FirstIndex() const { return m_FirstIndex; }
     std::uint32_t IndexCount() const { return m_IndexCount; }
 
+    // Weight of the mesh's blend shape i_Index, 0..100 (0: the base mesh, 100: the shape
+    // fully applied); indices past the drawn shapes are ignored and read 0.
+    void SetBlendShapeWeight(int i_Index, float i_Weight);
+    float BlendShapeWeight(int i_Index) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -51,6 +57,7 @@ private:
     glm::vec4 m_Color{1.0f};
     std::uint32_t m_FirstIndex = 0;
     std::uint32_t m_IndexCount = 0;
+    glm::vec2 m_BlendWeights{0.0f};
     bool m_OwnsInstance = false;
     int m_RenderSlot = -1;
 };

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -122,6 +123,8 @@ struct InstanceData
     glm::vec3 scale{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec4 color{1.0f}; // multiplies the material colour
+    // Blend shapes 0 and 1 of the mesh, 0..1 (ignored by meshes without them).
+    glm::vec2 blendWeights{0.0f};
 };
 
 struct DrawBatch

@@ -41,6 +41,7 @@ RenderResources::RenderResources()
     CreateMesh("Cube", MakeCubeMesh());
     CreateMesh("Quad", MakeQuadMesh());
     CreateMesh("Sphere", MakeSphereMesh());
+    CreateMesh("GrowingBar", MakeGrowingBarMesh());
     CreateMaterial("Default", eShader::Lit);
 }
 

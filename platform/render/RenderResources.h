@@ -34,6 +34,7 @@ public:
     static constexpr MeshId k_CubeMesh{1};
     static constexpr MeshId k_QuadMesh{2};
     static constexpr MeshId k_SphereMesh{3};
+    static constexpr MeshId k_GrowingBarMesh{4};
     static constexpr MaterialId k_DefaultMaterial{1}; // lit white
 
     RenderResources();
@@ -50,7 +51,7 @@ public:
     void DestroyMesh(MeshId i_Id);
     const MeshData* Mesh(MeshId i_Id) const;
     std::uint64_t MeshRevision(MeshId i_Id) const;
-    // By name: the built-ins are "Cube", "Quad" and "Sphere"; empty when nothing has that name.
+    // By name: the built-ins are "Cube", "Quad", "Sphere" and "GrowingBar"; empty when nothing has that name.
     MeshId FindMesh(std::string_view i_Name) const;
     std::uint32_t MeshSlotCount() const { return static_cast<std::uint32_t>(m_Meshes.size()); }
 

@@ -180,6 +180,7 @@ const RenderFrame& RenderSystem::BuildFrame()
         p->rotation = t->Rotation();
         p->scale = t->LossyScale();
         p->color = r->Color();
+        p->blendWeights = glm::vec2(r->BlendShapeWeight(0), r->BlendShapeWeight(1)) * 0.01f;
     }
     for (const VoxelBatchRenderer* v : scene.VoxelBatches())
     {

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/json/JsonDocument.h"
 #include "sdk/core/ConfigJson.h"
+#include "sdk/services/RemoteSettingsManager.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -397,6 +398,71 @@ void AdsMediation::ToggleForceUseDummyAdsOnDevice()
 {
     m_UseDummyAdsOnDevice = !m_UseDummyAdsOnDevice;
     RaiseOnUseDummyAdsOnDeviceFromTestSuiteChangeEvent(m_UseDummyAdsOnDevice);
+}
+
+namespace
+{
+FirebaseRemoteConfig& Remote()
+{
+    return RemoteSettingsManager::Instance()->FirebaseRemoteConfig;
+}
+} // namespace
+
+bool AdsMediation::IsAdsEnabled() const
+{
+    return Remote().IsAdsEnabled.Value();
+}
+void AdsMediation::SetIsAdsEnabled(bool i_Value)
+{
+    Remote().IsAdsEnabled.SetToDefaultValue(i_Value, true);
+}
+bool AdsMediation::IsBannerEnabled() const
+{
+    return Remote().IsBannerEnabled.Value();
+}
+void AdsMediation::SetIsBannerEnabled(bool i_Value)
+{
+    Remote().IsBannerEnabled.SetToDefaultValue(i_Value, true);
+}
+bool AdsMediation::IsInterstitialEnabled() const
+{
+    return Remote().IsInterstitialEnabled.Value();
+}
+void AdsMediation::SetIsInterstitialEnabled(bool i_Value)
+{
+    Remote().IsInterstitialEnabled.SetToDefaultValue(i_Value, true);
+}
+bool AdsMediation::IsRewardVideosEnabled() const
+{
+    return Remote().IsRewardVideosEnabled.Value();
+}
+void AdsMediation::SetIsRewardVideosEnabled(bool i_Value)
+{
+    Remote().IsRewardVideosEnabled.SetToDefaultValue(i_Value, true);
+}
+int AdsMediation::InterstitialMinLevel() const
+{
+    return Remote().InterstitialMinLevel.Value();
+}
+void AdsMediation::SetInterstitialMinLevel(int i_Value)
+{
+    Remote().InterstitialMinLevel.SetToDefaultValue(i_Value, true);
+}
+int AdsMediation::RewardVideoCoolDown() const
+{
+    return Remote().RewardVideoCoolDown.Value();
+}
+void AdsMediation::SetRewardVideoCoolDown(int i_Value)
+{
+    Remote().RewardVideoCoolDown.SetToDefaultValue(i_Value, true);
+}
+int AdsMediation::InterstitialCoolDown() const
+{
+    return Remote().InterstitialCoolDown.Value();
+}
+void AdsMediation::SetInterstitialCoolDown(int i_Value)
+{
+    Remote().InterstitialCoolDown.SetToDefaultValue(i_Value, true);
 }
 
 void AdsMediation::Read(vx::JsonObject& io_Object)

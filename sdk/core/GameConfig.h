@@ -404,6 +404,23 @@ public:
     void SetForceUseDummyAdsOnDevice(bool i_IsDummyAds);
     void ToggleForceUseDummyAdsOnDevice();
 
+    // Pass-throughs to the remote values: a read gives the current remote value; a write makes
+    // the value both the remote default and the stored value.
+    bool IsAdsEnabled() const;
+    void SetIsAdsEnabled(bool i_Value);
+    bool IsBannerEnabled() const;
+    void SetIsBannerEnabled(bool i_Value);
+    bool IsInterstitialEnabled() const;
+    void SetIsInterstitialEnabled(bool i_Value);
+    bool IsRewardVideosEnabled() const;
+    void SetIsRewardVideosEnabled(bool i_Value);
+    int InterstitialMinLevel() const;
+    void SetInterstitialMinLevel(int i_Value);
+    int RewardVideoCoolDown() const;
+    void SetRewardVideoCoolDown(int i_Value);
+    int InterstitialCoolDown() const;
+    void SetInterstitialCoolDown(int i_Value);
+
     inline static vx::StaticEvent<bool> OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent;
     static void RaiseOnUseDummyAdsOnDeviceFromTestSuiteChangeEvent(bool i_IsDummyAds)
     {

@@ -44,12 +44,12 @@ GameManagerBase* GameManagerBase::BaseInstance()
 
 int GameManagerBase::MaxContinueAmount() const
 {
-    return RemoteSettingsManager::Instance()->MaxContinueAmount.Value();
+    return RemoteSettingsManager::Instance()->FirebaseRemoteConfig.MaxContinueAmount.Value();
 }
 
 void GameManagerBase::SetMaxContinueAmount(int i_Value)
 {
-    RemoteSettingsManager::Instance()->MaxContinueAmount.SetValue(i_Value);
+    RemoteSettingsManager::Instance()->FirebaseRemoteConfig.MaxContinueAmount.SetValue(i_Value);
 }
 
 // ---- lifecycle ---------------------------------------------------------------------
@@ -80,12 +80,14 @@ void GameManagerBase::Start()
 
 void GameManagerBase::OnEnable()
 {
-    RemoteSettingsManager::OnRemoteSettingsUpdated.Add<&GameManagerBase::OnRemoteSettingsUpdated>(this);
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Add<&GameManagerBase::OnFirebaseRemotConfigUpdated>(
+        this);
 }
 
 void GameManagerBase::OnDisable()
 {
-    RemoteSettingsManager::OnRemoteSettingsUpdated.Remove<&GameManagerBase::OnRemoteSettingsUpdated>(this);
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated
+        .Remove<&GameManagerBase::OnFirebaseRemotConfigUpdated>(this);
 }
 
 void GameManagerBase::Update()

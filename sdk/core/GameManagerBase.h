@@ -72,7 +72,8 @@ public:
     void Update() override;
 
     // ---- operations (every call between them goes through the virtual table) -----
-    virtual void OnRemoteSettingsUpdated() {}
+    // The remote configuration was announced; the state machine has nothing to do then.
+    virtual void OnFirebaseRemotConfigUpdated(bool i_IsUpdated) { (void)i_IsUpdated; }
     virtual void GameOver(bool i_ForceNoContinue);
     virtual void ResetGame();
     virtual void ResetLevel();

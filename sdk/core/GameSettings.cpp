@@ -3,6 +3,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/json/JsonDocument.h"
 #include "sdk/core/ConfigJson.h"
+#include "sdk/services/RemoteSettingsManager.h"
 
 namespace TavroGamesSDKSlim
 {
@@ -103,6 +104,40 @@ void AnalyticsEditor::Read(vx::JsonObject& io_Object)
     io_Object.Get("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01);
     io_Object.Get("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
     io_Object.Get("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+}
+
+void RemoteSettingsEditor::Read(vx::JsonObject& io_Object)
+{
+    if (const vx::JsonValue url = io_Object.Optional("RemoteConfigUrl"))
+    {
+        RemoteConfigUrl = url.AsString();
+        const bool web =
+            RemoteConfigUrl.rfind("http://", 0) == 0 || RemoteConfigUrl.rfind("https://", 0) == 0;
+        if (!RemoteConfigUrl.empty() && !web)
+            url.Fail("an http:// or https:// address, or \"\" for none", url.Describe());
+    }
+    if (const vx::JsonValue timeout = io_Object.Optional("FetchTimeoutSeconds"))
+    {
+        FetchTimeoutSeconds = timeout.AsFloat();
+        if (!(FetchTimeoutSeconds > 0.0f && FetchTimeoutSeconds <= 60.0f))
+            timeout.Fail("a number above 0 up to 60", timeout.Describe());
+    }
+    if (const vx::JsonValue bytes = io_Object.Optional("MaxConfigBytes"))
+    {
+        MaxConfigBytes = bytes.AsInt();
+        if (MaxConfigBytes < 1 || MaxConfigBytes > 16777216)
+            bytes.Fail("a whole number from 1 to 16777216", bytes.Describe());
+    }
+}
+
+bool RateUsEditor::IsRateUsEnabled() const
+{
+    return RemoteSettingsManager::Instance()->FirebaseRemoteConfig.IsRateUsEnabled.Value();
+}
+
+void RateUsEditor::SetIsRateUsEnabled(bool i_Value)
+{
+    RemoteSettingsManager::Instance()->FirebaseRemoteConfig.IsRateUsEnabled.SetToDefaultValue(i_Value, false);
 }
 
 void RateUsEditor::Read(vx::JsonObject& io_Object)

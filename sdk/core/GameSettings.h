@@ -2,7 +2,8 @@
 // identifiers, ad network keys and ad units, analytics dimensions, rate-us, developer
 // shortcuts), read as GameSettings::Instance()-><Section>.<Field> and loaded from
 // assets/config/GameSettings.json. Every field has a code default; the asset overrides them.
-// Remote-backed switches (IsRateUsEnabled and the ad switches) are remote values, not fields.
+// Remote-backed switches (IsRateUsEnabled and the ad switches) are remote values, not fields;
+// RateUs.IsRateUsEnabled passes through to its remote value.
 // Depends on: sdk/core/SingletonAsset.
 #pragma once
 
@@ -83,10 +84,19 @@ public:
     void Read(vx::JsonObject& io_Object);
 };
 
+// Where the remote-configuration client fetches from, and its bounds.
 class RemoteSettingsEditor
 {
 public:
-    void Read(vx::JsonObject& io_Object) { (void)io_Object; }
+    // An http:// or https:// address of a flat JSON object of key -> value; empty: nothing is
+    // fetched (the command line's --remote-config file is read instead when given).
+    std::string RemoteConfigUrl;
+    // The whole fetch, connection included, in seconds (above 0 up to 60).
+    float FetchTimeoutSeconds = 5.0f;
+    // A larger document, fetched or read from a file, is refused (1 to 16777216 bytes).
+    int MaxConfigBytes = 1048576;
+
+    void Read(vx::JsonObject& io_Object);
 };
 
 class AnalyticsEditor
@@ -116,6 +126,11 @@ class RateUsEditor
 public:
     std::vector<int> RateUsLevels{6, 15, 25};
     ePopupMode RateUsPopupMode = ePopupMode::LevelComplete;
+
+    // Passes through to the remote value "IsRateUsEnabled": a read gives the remote value, a
+    // write sets that value's default.
+    bool IsRateUsEnabled() const;
+    void SetIsRateUsEnabled(bool i_Value);
 
     void Read(vx::JsonObject& io_Object);
 };

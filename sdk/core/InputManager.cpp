@@ -80,6 +80,8 @@ void InputManager::Update()
         if (frame.pointerPressed)
             InputDown();
     }
+    if (m_IsInputDown)
+        TrackDragGesture();
     if (GameConfig::Instance()->Input.CalculateMultiTouch)
         CalculateMultiTouch();
 }
@@ -114,11 +116,20 @@ void InputManager::ResetValues()
     m_LastTouchListNormalized.count = 0;
 }
 
+void InputManager::TrackDragGesture()
+{
+    if (m_IsDragGesture)
+        return;
+    const glm::vec2 moved = glm::vec2(PointerInches() - m_InputDownPosNormalized);
+    m_IsDragGesture = glm::dot(moved, moved) > k_DragSlopInches * k_DragSlopInches;
+}
+
 void InputManager::InputDown()
 {
     ResetValues();
     ResetJoystick();
     m_IsInputDown = true;
+    m_IsDragGesture = false;
     const glm::vec3 p = PointerInches();
     m_InputDownPosNormalized = p;
     m_LastInputPosNormalized = p;
@@ -128,6 +139,9 @@ void InputManager::InputDown()
 
 void InputManager::InputUp()
 {
+    // The release position counts too: a quick flick may move and lift within one frame.
+    if (m_IsInputDown)
+        TrackDragGesture();
     ResetValues();
     ResetJoystick();
     m_IsInputDown = false;

@@ -14,6 +14,10 @@
 //   frame 3 fixed step OnDrag(total), OnDragDelta(step), then the same total on every
 //                      later step until the pointer moves again (OnDragDelta stops)
 //   frame n update     pointer lifted -> InputUp -> OnInputUp
+//
+// A press whose pointer has moved more than k_DragSlopInches from where it went down is a
+// drag gesture: IsDragGesture() says so from then until the next press, so the release
+// listeners can tell a drag's end from a tap.
 // Depends on: sdk/core (Singleton, GameConfig, GameManagerBase, ScreenData), platform/input.
 #pragma once
 
@@ -73,7 +77,13 @@ public:
     void InputUp();
 
     const ::TavroGamesSDKSlim::ScreenData& ScreenData() const { return m_ScreenData; }
+    // The pointer may wander this far during a tap (finger jitter) before the press counts
+    // as a drag.
+    static constexpr float k_DragSlopInches = 0.06f;
+
     bool IsInputDown() const { return m_IsInputDown; }
+    // Whether the current press, or the last one once it has ended, went beyond the slop.
+    bool IsDragGesture() const { return m_IsDragGesture; }
     glm::vec2 Drag() const { return m_Drag; }
     glm::vec2 DeltaDrag() const { return m_DeltaDrag; }
     float TouchZoom() const { return m_TouchZoom; }
@@ -103,9 +113,11 @@ private:
     void CalculateDrag();
     void CalculateMultiTouch();
     void ReadTouches(TouchList& o_List) const;
+    void TrackDragGesture();
 
     ::TavroGamesSDKSlim::ScreenData m_ScreenData;
     bool m_IsInputDown = false;
+    bool m_IsDragGesture = false;
     glm::vec3 m_InputDownPosNormalized{0.0f};
     glm::vec3 m_LastInputPosNormalized{0.0f};
     glm::vec2 m_Drag{0.0f};

@@ -65,7 +65,7 @@ inline constexpr const char* k_PoolDefinitionsAsset = "config/Pools";
 // some 1500 falling voxels, so 5000 leaves a designer room to spare.
 inline constexpr int k_MaxInitialQuantity = 5000;
 // Objects all pools build at start together, a copy counting every object of its template's
-// hierarchy (the shipped pools build about 7000): copies cost some 4 microseconds an object,
+// hierarchy (the shipped pools build about 20 000): copies cost some 4 microseconds an object,
 // so this keeps building the pools to about half a second on a modest machine.
 inline constexpr std::size_t k_MaxPrebuiltObjects = 150000;
 

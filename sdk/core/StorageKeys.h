@@ -27,6 +27,11 @@ inline constexpr const char* k_TotalVideosWatched = "TotalVideosWatched";
 inline constexpr const char* k_TotalInterstitialsWatched = "TotalInterstitialsWatched";
 inline constexpr const char* k_ExtendedVariablePersistent = "ExtendedVariablePersistent";
 inline constexpr const char* k_TutorialHandShown = "TutorialHandShown";
+// Money sent to a counter that has not landed yet (the coin family's; the collectables' per type
+// below), paid at the next launch when a run ended mid-flight.
+inline constexpr const char* k_CoinsAmountInFlight = "CoinsAmountInFlight";
+// Indexed by eCollectableType.
+inline constexpr std::array<const char*, 1> k_CollectableInFlight = {"CoinInFlight"};
 
 // ---- rate-us popup -------------------------------------------------------------------------
 inline constexpr const char* k_RateUsLevelsBlackList = "RateUsLevelsBlackList"; // string, ""
@@ -51,7 +56,7 @@ inline constexpr const char* k_IsTestSuiteEnabled = "IsTestSuiteEnabled";
 inline constexpr const char* k_IsRateUsEnabled = "IsRateUsEnabled";
 
 // Every fixed key above (the enumeration-named families are listed with their enumerations).
-inline constexpr std::array<const char*, 34> k_FixedKeys = {
+inline constexpr std::array<const char*, 36> k_FixedKeys = {
     k_GameLaunchCount,
     k_IsGDPRConsentGiven,
     k_InstallationID,
@@ -68,6 +73,8 @@ inline constexpr std::array<const char*, 34> k_FixedKeys = {
     k_TotalInterstitialsWatched,
     k_ExtendedVariablePersistent,
     k_TutorialHandShown,
+    k_CoinsAmountInFlight,
+    k_CollectableInFlight[0],
     k_RateUsLevelsBlackList,
     k_IsAllowedToShow,
     k_FlushDeviceConfig,

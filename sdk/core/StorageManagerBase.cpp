@@ -7,6 +7,7 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/StorageKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -51,6 +52,7 @@ void StorageManagerBase::OnAwakeEvent()
     SetGameLaunchCount(SaturatingAdd(GameLaunchCount(), 1));
     if (InstallationID().empty())
         SetInstallationID(NewInstallationID());
+    SettleMoneyInFlight();
 }
 
 void StorageManagerBase::Update()
@@ -104,11 +106,15 @@ std::string StorageManagerBase::NewInstallationID()
 
 void StorageManagerBase::SetCurrentLevel(int i_Value)
 {
-    if (i_Value != m_CurrentLevel)
+    const bool changed = i_Value != m_CurrentLevel;
+    if (changed)
         SetCurrentLevelAttempts(0);
     m_CurrentLevel = i_Value;
     if (HighScoreLevel() < i_Value)
         SetHighScoreLevel(i_Value);
+    // A level boundary: writes the store held after a fault (a full disk) are tried again.
+    if (changed)
+        Store().RetryWrites();
 }
 
 void StorageManagerBase::SetCurrentScore(int i_Value)
@@ -125,6 +131,7 @@ void StorageManagerBase::SetGameOverSessionAttempts(int i_Value)
         SetCurrentLevelAttempts(Clamped(std::int64_t{CurrentLevelAttempts()} + 1));
         SetTotalAttempts(Clamped(std::int64_t{TotalAttempts()} + 1));
         m_IsFirstAttempt = false;
+        Store().RetryWrites(); // the failed level starts again: a level boundary too
     }
     m_GameOverSessionAttempts = i_Value;
 }
@@ -180,6 +187,74 @@ void StorageManagerBase::AddCollectable(eCollectableType i_Type, int i_Add)
 void StorageManagerBase::SubtractCollectable(eCollectableType i_Type, int i_Subtract)
 {
     SetCollectable(i_Type, Clamped(std::int64_t{GetCollectable(i_Type)} - i_Subtract));
+}
+
+// ---- money in flight ----------------------------------------------------------------------
+
+namespace
+{
+
+const char* InFlightKey(eCollectableType i_Type)
+{
+    const auto i = static_cast<std::size_t>(i_Type);
+    return i < StorageKeys::k_CollectableInFlight.size() ? StorageKeys::k_CollectableInFlight[i] : nullptr;
+}
+
+// What is left in the air after a landing of i_Value; never below 0, so a landing that was
+// not announced (a send of a caller of its own) leaves nothing owed.
+int AfterLanding(int i_InFlight, int i_Value)
+{
+    return std::max(0, Clamped(std::int64_t{i_InFlight} - i_Value));
+}
+
+} // namespace
+
+int StorageManagerBase::CollectableInFlight(eCollectableType i_Type) const
+{
+    const char* key = InFlightKey(i_Type);
+    return key ? Store().GetInt(key, 0) : 0;
+}
+
+void StorageManagerBase::AddCollectableInFlight(eCollectableType i_Type, int i_Amount)
+{
+    if (const char* key = InFlightKey(i_Type); key && i_Amount > 0)
+        Store().SetInt(key, Clamped(std::int64_t{CollectableInFlight(i_Type)} + i_Amount));
+}
+
+void StorageManagerBase::LandCollectable(eCollectableType i_Type, int i_Value)
+{
+    if (const char* key = InFlightKey(i_Type))
+        Store().SetInt(key, AfterLanding(CollectableInFlight(i_Type), i_Value));
+    AddCollectable(i_Type, i_Value);
+}
+
+int StorageManagerBase::CoinsInFlight() const
+{
+    return Store().GetInt(StorageKeys::k_CoinsAmountInFlight, 0);
+}
+
+void StorageManagerBase::AddCoinsInFlight(int i_Amount)
+{
+    if (i_Amount > 0)
+        Store().SetInt(StorageKeys::k_CoinsAmountInFlight, Clamped(std::int64_t{CoinsInFlight()} + i_Amount));
+}
+
+void StorageManagerBase::LandCoins(int i_Value)
+{
+    Store().SetInt(StorageKeys::k_CoinsAmountInFlight, AfterLanding(CoinsInFlight(), i_Value));
+    SetCoinsAmount(SaturatingAdd(CoinsAmount(), i_Value));
+}
+
+void StorageManagerBase::SettleMoneyInFlight()
+{
+    for (std::size_t i = 0; i < StorageKeys::k_CollectableInFlight.size(); ++i)
+    {
+        const auto type = static_cast<eCollectableType>(i);
+        if (const int owed = CollectableInFlight(type); owed > 0)
+            LandCollectable(type, owed);
+    }
+    if (const int owed = CoinsInFlight(); owed > 0)
+        LandCoins(owed);
 }
 
 // ---- plain properties ---------------------------------------------------------------------------

@@ -80,6 +80,21 @@ public:
     void AddCollectable(eCollectableType i_Type, int i_Add);
     void SubtractCollectable(eCollectableType i_Type, int i_Subtract);
 
+    // ---- money in flight ------------------------------------------------------------------
+    // A reward flying to a counter is credited icon by icon as each lands. The part still in
+    // the air is kept beside the balance, and every landing changes both in the same frame (so
+    // in the same commit): a run that ends mid-flight leaves exactly the unlanded part, which
+    // the next launch pays. Senders announce a send with ...InFlight and land with Land....
+    int CollectableInFlight(eCollectableType i_Type) const;
+    void AddCollectableInFlight(eCollectableType i_Type, int i_Amount);
+    void LandCollectable(eCollectableType i_Type, int i_Value);
+    // The same for the coin family, whose landings add to CoinsAmount.
+    int CoinsInFlight() const;
+    void AddCoinsInFlight(int i_Amount);
+    void LandCoins(int i_Value);
+    // Pays what a previous run left in flight (called as the storage wakes).
+    void SettleMoneyInFlight();
+
     // ---- per-run counters -----------------------------------------------------------------
     int CurrentScore() const { return m_CurrentScore; }
     // Also raises "HighScore" when the new score is above it.

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "sdk/core/EaseType.h"
 #include "sdk/core/HapticKind.h"
+#include "sdk/core/TweenData.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -61,19 +62,6 @@ enum class eExtendedButtonModuleType : int
 inline constexpr std::array<const char*, 2> k_ButtonScaleSizeTypeNames{"Default", "CustomScale"};
 inline constexpr std::array<const char*, 3> k_ExtendedButtonModuleTypeNames{"ColorMultiply", "ColorSet",
                                                                             "SpriteSwap"};
-
-struct TweenData
-{
-    TweenData() = default;
-    TweenData(float i_Delay, float i_Duration, EaseType i_Ease, int i_LoopCount)
-        : Delay(i_Delay), Duration(i_Duration), Ease(i_Ease), LoopCount(i_LoopCount)
-    {
-    }
-    float Delay = 0.0f;
-    float Duration = 0.0f;
-    EaseType Ease = EaseType::Linear;
-    int LoopCount = 0;
-};
 
 using ButtonAction = std::function<void()>;
 using PointerAction = std::function<void(const vx::PointerEventData&)>;

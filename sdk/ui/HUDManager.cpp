@@ -4,11 +4,16 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/InputManager.h"
 #include "sdk/core/StorageManager.h"
+#include "sdk/ui/CoinContainer.h"
+#include "sdk/ui/CollectableManager.h"
+#include "sdk/ui/CollectableUpdater.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/HudPieces.h"
 
@@ -37,6 +42,21 @@ vx::Handle<vx::Component> Find(vx::GameObject* i_Root, const char* i_Name)
 void HUDManager::OnAwakeEvent()
 {
     FindParts();
+    ChooseCounter();
+    vx::GameObject* layer = gameObject()->FindChild(k_IconLayerName);
+    if (layer && !layer->GetComponent<CollectableManager>())
+        layer->AddComponent<CollectableManager>();
+}
+
+void HUDManager::ChooseCounter()
+{
+    // Both counters sit on the HUD so the layout serves either family; the one not selected
+    // would listen to an event nobody raises (or hear the other family's), so it is switched off.
+    const bool collectables = GameConfig::Instance()->HUD.IsUseCollectables;
+    if (CollectableUpdater* counter = CoinCounter())
+        counter->SetEnabled(collectables);
+    if (CoinUpdater* counter = CoinFamilyCounter())
+        counter->SetEnabled(!collectables);
 }
 
 void HUDManager::FindParts()
@@ -45,7 +65,8 @@ void HUDManager::FindParts()
     m_InputButton = Find<ExtendedButton>(root, k_InputName);
     m_LevelText = Find<vx::Text>(root, k_LevelTextName);
     m_ProgressBar = Find<::TavroGamesSDKSlim::ProgressBar>(root, k_ProgressBarName);
-    m_CoinUpdater = vx::Handle<vx::Component>(root->GetComponentInChildren<HUDCoinCounter>(true));
+    m_CoinUpdater = vx::Handle<vx::Component>(root->GetComponentInChildren<CollectableUpdater>(true));
+    m_CoinFamilyUpdater = vx::Handle<vx::Component>(root->GetComponentInChildren<CoinUpdater>(true));
     m_Canvas = vx::Handle<vx::Component>(root->GetComponent<vx::Canvas>());
     m_CanvasGroup = vx::Handle<vx::Component>(root->GetComponentInChildren<vx::CanvasGroup>(true));
 }
@@ -58,9 +79,13 @@ vx::Text* HUDManager::LevelText() const
 {
     return Get<vx::Text>(m_LevelText);
 }
-HUDCoinCounter* HUDManager::CoinCounter() const
+CollectableUpdater* HUDManager::CoinCounter() const
 {
-    return Get<HUDCoinCounter>(m_CoinUpdater);
+    return Get<CollectableUpdater>(m_CoinUpdater);
+}
+CoinUpdater* HUDManager::CoinFamilyCounter() const
+{
+    return Get<CoinUpdater>(m_CoinFamilyUpdater);
 }
 ProgressBar* HUDManager::HudProgressBar() const
 {
@@ -75,10 +100,14 @@ vx::Canvas* HUDManager::HudCanvas() const
     return Get<vx::Canvas>(m_Canvas);
 }
 
-vx::Transform* HUDManager::DefaultCoinsTarget() const
+vx::RectTransform* HUDManager::DefaultCoinsTarget() const
 {
-    HUDCoinCounter* counter = CoinCounter();
-    return counter ? counter->MoveTarget() : nullptr;
+    // The configured family's counter, else whichever the layout has.
+    CoinUpdater* coins = CoinFamilyCounter();
+    CollectableUpdater* collectables = CoinCounter();
+    if (coins && (!collectables || !GameConfig::Instance()->HUD.IsUseCollectables))
+        return coins->MoveTarget();
+    return collectables ? collectables->MoveTarget() : nullptr;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -125,9 +154,11 @@ void HUDManager::Init()
 
 void HUDManager::OnReset()
 {
-    // The reset killed every tween, the coin count among them.
-    if (HUDCoinCounter* counter = CoinCounter())
-        counter->ShowBalanceNow();
+    // The reset killed every tween, a pulse of the counter among them.
+    if (CollectableUpdater* counter = CoinCounter(); counter && counter->Enabled())
+        counter->StopPulse();
+    if (CoinUpdater* counter = CoinFamilyCounter(); counter && counter->Enabled())
+        counter->StopPulse();
     // The input button survives a reset set up; a press cut short by it starts afresh.
     SetupInputButton();
     UpdateCurrentLevelText();

@@ -1,9 +1,10 @@
 // The HUD: the level caption, the coin counter, the level progress bar and the invisible
 // full-screen "Input" button that hands presses on the play area to the input manager. Added
-// to the root of the HUD layout, it finds its parts there by object name as it wakes; fades
-// the whole HUD in and out (the settings screen takes over the view).
+// to the root of the HUD layout, it finds its parts there by object name as it wakes, puts the
+// collectable manager on the icon layer and keeps only the counter of the money family the
+// configuration selects; fades the whole HUD in and out (the settings screen takes over the view).
 // Depends on: sdk/core (Singleton, GameManagerBase, StorageManager, InputManager, GameConfig),
-// sdk/ui (ExtendedButton, HudPieces), platform/ui.
+// sdk/ui (ExtendedButton, HudPieces, CollectableUpdater, CoinContainer, CollectableManager), platform/ui.
 #pragma once
 
 #include "platform/tween/Tween.h"
@@ -14,6 +15,7 @@ namespace vx
 {
 class Canvas;
 class CanvasGroup;
+class RectTransform;
 class Text;
 class Transform;
 } // namespace vx
@@ -21,8 +23,9 @@ class Transform;
 namespace TavroGamesSDKSlim
 {
 
+class CoinUpdater;
+class CollectableUpdater;
 class ExtendedButton;
-class HUDCoinCounter;
 class ProgressBar;
 
 class HUDManager : public Singleton<HUDManager>
@@ -31,6 +34,8 @@ public:
     static constexpr const char* k_InputName = "Input";
     static constexpr const char* k_LevelTextName = "Level ID";
     static constexpr const char* k_ProgressBarName = "ProgressBar";
+    // The child canvas above every screen where money icons fly.
+    static constexpr const char* k_IconLayerName = "Collectable Layer";
 
     void OnAwakeEvent() override;
     void OnEnable() override;
@@ -50,16 +55,20 @@ public:
     void SetProgressBarProgress(float i_Progress);
 
     // Where flying coins land unless they have a target of their own.
-    vx::Transform* DefaultCoinsTarget() const;
+    vx::RectTransform* DefaultCoinsTarget() const;
     ExtendedButton* InputButton() const;
     vx::Text* LevelText() const;
-    HUDCoinCounter* CoinCounter() const;
+    // The counter of the collectable family and that of the coin family; only the one the
+    // configuration selects is enabled.
+    CollectableUpdater* CoinCounter() const;
+    CoinUpdater* CoinFamilyCounter() const;
     ::TavroGamesSDKSlim::ProgressBar* HudProgressBar() const;
     vx::CanvasGroup* HudCanvasGroup() const;
     vx::Canvas* HudCanvas() const;
 
 private:
     void FindParts();
+    void ChooseCounter();
     void SetupInputButton();
     void OnReset();
     void OnLevelFinished();
@@ -69,6 +78,7 @@ private:
     vx::Handle<vx::Component> m_LevelText;
     vx::Handle<vx::Component> m_ProgressBar;
     vx::Handle<vx::Component> m_CoinUpdater;
+    vx::Handle<vx::Component> m_CoinFamilyUpdater;
     vx::Handle<vx::Component> m_Canvas;
     vx::Handle<vx::Component> m_CanvasGroup;
     // The number the caption shows, so an unchanged caption is not set again.

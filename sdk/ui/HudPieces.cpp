@@ -1,6 +1,5 @@
 // Sections:
 //   progress bar      open, close, fill
-//   coin counter      following the balance and counting up to it
 //   tap marker        the pop and fade of one marker
 //   confetti          strips thrown and falling
 #include "sdk/ui/HudPieces.h"
@@ -36,63 +35,6 @@ void ProgressBar::SetProgress(float i_Progress)
 {
     if (vx::Image* image = ProgressBarImage.Get())
         image->SetFillAmount(InvertProgress ? 1.0f - i_Progress : i_Progress);
-}
-
-// ---- coin counter -----------------------------------------------------------------------------
-
-void HUDCoinCounter::OnEnable()
-{
-    StorageManagerBase::OnCoinsAmountChanged.Add<&HUDCoinCounter::HandleCoinsChanged>(this);
-    ShowBalanceNow();
-}
-
-void HUDCoinCounter::OnDisable()
-{
-    StorageManagerBase::OnCoinsAmountChanged.Remove<&HUDCoinCounter::HandleCoinsChanged>(this);
-    m_CountTween.Kill();
-}
-
-void HUDCoinCounter::ShowBalanceNow()
-{
-    m_CountTween.Kill();
-    m_Target = StorageManager::Instance()->CoinsAmount();
-    Show(m_Target);
-}
-
-vx::Transform* HUDCoinCounter::MoveTarget() const
-{
-    vx::GameObject* target = m_MoveTarget.Get();
-    return target ? target->transform() : transform();
-}
-
-void HUDCoinCounter::HandleCoinsChanged(int i_Amount)
-{
-    if (i_Amount == m_Target && (m_CountTween.IsActive() || i_Amount == m_Shown))
-        return;
-    m_Target = i_Amount;
-    // A change while counting carries on from the number shown now.
-    m_CountTween.Kill();
-    m_Count = static_cast<float>(m_Shown);
-    HUDCoinCounter* self = this;
-    m_CountTween = vx::Tweens::Float(&m_Count, static_cast<float>(m_Target), k_CountSeconds)
-                       .SetEase(vx::EaseType::OutQuad)
-                       .SetRealtime(true)
-                       .SetTarget(this)
-                       .OnUpdate([self] { self->Show(static_cast<int>(std::lround(self->m_Count))); })
-                       .OnComplete([self] { self->Show(self->m_Target); });
-}
-
-void HUDCoinCounter::Show(int i_Amount)
-{
-    vx::Text* text = m_CoinText.Get();
-    if (text && (i_Amount != m_Shown || text->text().empty()))
-    {
-        // Formatted in place: the count runs every frame and must not allocate.
-        char digits[16];
-        const int n = std::snprintf(digits, sizeof(digits), "%d", i_Amount);
-        text->SetText(std::string_view(digits, n > 0 ? static_cast<std::size_t>(n) : 0));
-    }
-    m_Shown = i_Amount;
 }
 
 // ---- tap marker -------------------------------------------------------------------------------

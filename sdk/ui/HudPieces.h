@@ -1,5 +1,5 @@
 // Small pieces the HUD and the play screens are built from: the play area's button, a press blocker, the
-// HUD's progress bar, the coin counter that counts up to the balance, the tap marker that shows at a press
+// HUD's progress bar, the tap marker that shows at a press
 // and fades out by itself, and a burst of confetti strips. Depends on: platform/ui (Image, Text,
 // RectTransform), platform/tween (Tween), sdk/ui (ExtendedButton).
 #pragma once
@@ -71,44 +71,6 @@ public:
     virtual void Open();
     virtual void Close();
     virtual void SetProgress(float i_Progress);
-};
-
-// The HUD's coin balance: follows the storage's coin event and counts up (or down) to the new
-// balance over k_CountSeconds of real time, so the player sees coins arrive; an enable shows
-// the balance at once. Its move target is where flying coins land.
-class HUDCoinCounter : public vx::ComponentT<HUDCoinCounter>
-{
-public:
-    static constexpr float k_CountSeconds = 0.6f;
-
-    friend void RemapFields(HUDCoinCounter&, const vx::ReferenceMap&);
-    template <class V>
-    void Fields(V& v)
-    {
-        v("m_CoinText", m_CoinText);
-        v("m_MoveTarget", m_MoveTarget);
-    }
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-    // The balance shown now (between the old and the new one while counting).
-    int ShownAmount() const { return m_Shown; }
-    bool IsCounting() const { return m_CountTween.IsActive(); }
-    vx::Transform* MoveTarget() const;
-    // Shows the stored balance at once (a game reset kills the count).
-    void ShowBalanceNow();
-
-private:
-    void HandleCoinsChanged(int i_Amount);
-    void Show(int i_Amount);
-
-    vx::Handle<vx::Text> m_CoinText;
-    vx::Handle<vx::GameObject> m_MoveTarget;
-    int m_Shown = 0;
-    int m_Target = 0;
-    float m_Count = 0.0f;
-    vx::Tween m_CountTween;
 };
 
 // A marker at a press on the play area: Show pops it in at its place and fades and grows it

@@ -15,7 +15,6 @@ void RegisterPlayUiComponents()
     vx::RegisterComponent<PlayAreaButton>("PlayAreaButton");
     vx::RegisterComponent<PressBlocker>("PressBlocker");
     vx::RegisterComponent<ProgressBar>("ProgressBar");
-    vx::RegisterComponent<HUDCoinCounter>("HUDCoinCounter");
     vx::RegisterComponent<TapMarker>("TapMarker");
     vx::RegisterComponent<ConfettiBurst>("ConfettiBurst");
 }
@@ -24,7 +23,6 @@ VX_COMPONENT_FIELDS(ExtendedButton_RV)
 VX_COMPONENT_FIELDS(PlayAreaButton)
 VX_COMPONENT_FIELDS(PressBlocker)
 VX_COMPONENT_FIELDS(ProgressBar)
-VX_COMPONENT_FIELDS(HUDCoinCounter)
 VX_COMPONENT_FIELDS(TapMarker)
 VX_COMPONENT_FIELDS(ConfettiBurst)
 

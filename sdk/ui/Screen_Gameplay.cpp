@@ -64,6 +64,8 @@ void Screen_Gameplay::HandleInput(glm::vec2 i_Pixels)
 
 void Screen_Gameplay::HandleTapRelease()
 {
+    if (InputManager::Instance()->IsDragGesture())
+        return;
     PlayHaptic(GameConfig::Instance()->Haptics.HapticOnTapType);
     SoundManager::Play(eGameSound::Tap);
 }

@@ -5,6 +5,8 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/StorageManager.h"
+#include "sdk/ui/CoinSender.h"
+#include "sdk/ui/CollectableSender.h"
 #include "sdk/ui/ExtendedButton_RV.h"
 #include "sdk/ui/HudPieces.h"
 #include "sdk/ui/PlayScreenParts.h"
@@ -22,6 +24,10 @@ void Screen_LevelCompleted::SetRefs()
     m_ClaimRV = FindPart<ExtendedButton_RV>(root, k_ClaimRVName);
     m_ClaimAmount = FindPart<vx::Text>(root, k_ClaimAmountName);
     m_NoThanks = FindPart<ExtendedButton_FadeAnim>(root, k_NoThanksName);
+    m_CoinSender = FindPart<CollectableSender>(root, k_NoThanksName);
+    m_CoinSenderLegacy = FindPart<CoinSender>(root, k_NoThanksName);
+    m_MultipliedCoinSender = FindPart<CollectableSender>(root, k_ClaimRVName);
+    m_MultipliedCoinSenderLegacy = FindPart<CoinSender>(root, k_ClaimRVName);
     if (m_Confetti.empty())
     {
         std::vector<ConfettiBurst*> bursts;
@@ -42,8 +48,25 @@ void Screen_LevelCompleted::OnEnable()
         claim->Setup([self](eRewardVideoCallResult i_Result) { self->onRVButtonCallback(i_Result); },
                      [self] { self->onRVClaimSuccess(); }, [self] { self->onRVClaimFailed(); },
                      k_PlacementName);
+    const int claimed = m_MoneyToReceive * k_MoneyMultiplier;
+    // Only the configured family's senders: both label the same texts.
+    if (GameConfig::Instance()->HUD.IsUseCollectables)
+    {
+        if (CollectableSender* sender = m_MultipliedCoinSender.Get())
+            sender->Set(claimed);
+        if (CollectableSender* sender = m_CoinSender.Get())
+            sender->Set(m_MoneyToReceive);
+    }
+    else
+    {
+        if (CoinSender* sender = m_MultipliedCoinSenderLegacy.Get())
+            sender->SetCoins(claimed);
+        if (CoinSender* sender = m_CoinSenderLegacy.Get())
+            sender->SetCoins(m_MoneyToReceive);
+    }
+    // Set last: a sender's label may be this text too, and this is the number the button pays.
     if (vx::Text* amount = m_ClaimAmount.Get())
-        amount->SetText(std::to_string(m_MoneyToReceive * k_MoneyMultiplier));
+        amount->SetText(std::to_string(claimed));
     // Opened before the level number goes up: the caption is the level just completed.
     ShowLevelCaption(m_LevelNumber.Get());
     PlayConfetti();
@@ -66,7 +89,8 @@ void Screen_LevelCompleted::onRVClaimSuccess()
 {
     ResetButtonsState();
     PlayConfetti();
-    SendCoins(m_MoneyToReceive * k_MoneyMultiplier);
+    SendCoins(m_MoneyToReceive * k_MoneyMultiplier, m_MultipliedCoinSender.Get(),
+              m_MultipliedCoinSenderLegacy.Get());
 }
 
 void Screen_LevelCompleted::onRVClaimFailed()
@@ -77,17 +101,30 @@ void Screen_LevelCompleted::onRVClaimFailed()
 void Screen_LevelCompleted::OnNoThanksButtonClick()
 {
     ResetButtonsState();
-    SendCoins(m_MoneyToReceive);
+    SendCoins(m_MoneyToReceive, m_CoinSender.Get(), m_CoinSenderLegacy.Get());
 }
 
-void Screen_LevelCompleted::SendCoins(int i_Amount)
+void Screen_LevelCompleted::SendCoins(int i_Amount, CollectableSender* i_Sender, CoinSender* i_LegacySender)
 {
-    StorageManager* storage = StorageManager::Instance();
-    storage->SetCoinsAmount(StorageManager::SaturatingAdd(storage->CoinsAmount(), i_Amount));
     Screen_LevelCompleted* self = this;
-    vx::Tweens::DelayedCall(
-        HUDCoinCounter::k_CountSeconds, [self] { self->onClaimFinished(); }, true)
-        .SetTarget(this);
+    // Each family credits the balance it owns; a sender of the other family would fill a
+    // balance the counters do not show.
+    if (GameConfig::Instance()->HUD.IsUseCollectables ? i_Sender == nullptr : i_LegacySender == nullptr)
+    {
+        // A layout without a sender still pays.
+        StorageManager* storage = StorageManager::Instance();
+        storage->SetCoinsAmount(StorageManagerBase::SaturatingAdd(storage->CoinsAmount(), i_Amount));
+        onClaimFinished();
+        return;
+    }
+    if (GameConfig::Instance()->HUD.IsUseCollectables)
+    {
+        i_Sender->Set(i_Amount);
+        i_Sender->Send([self] { self->onClaimFinished(); });
+        return;
+    }
+    i_LegacySender->SetCoins(i_Amount);
+    i_LegacySender->SendCoins([self] { self->onClaimFinished(); });
 }
 
 void Screen_LevelCompleted::onClaimFinished()

@@ -1,8 +1,9 @@
 // Screen_LevelCompleted: the reward for a finished level, claimed doubled with a video or
-// taken plain with "no thanks" (it fades in after a delay); either way the coins count up on
-// the HUD, the screen closes half a second later and its close starts the next level.
-// Depends on: MenuScreenBase, ExtendedButton_RV, HudPieces (confetti), sdk/core (storage,
-// game manager, GameConfig).
+// taken plain with "no thanks" (it fades in after a delay); either way the coins fly to the
+// HUD's counter through the button's sender of the money family the configuration selects,
+// the screen closes half a second after the last one landed and its close starts the next level.
+// Depends on: MenuScreenBase, ExtendedButton_RV, HudPieces (confetti), CollectableSender,
+// CoinSender, sdk/core (storage, game manager, GameConfig).
 #pragma once
 
 #include "sdk/ads/RewardVideoCallResult.h"
@@ -19,6 +20,8 @@ class Text;
 namespace TavroGamesSDKSlim
 {
 
+class CoinSender;
+class CollectableSender;
 class ExtendedButton_FadeAnim;
 class ExtendedButton_RV;
 
@@ -57,14 +60,20 @@ public:
 
 private:
     void PlayConfetti();
-    // Adds the coins to the balance and calls onClaimFinished once the HUD has counted them.
-    void SendCoins(int i_Amount);
+    // Flies the coins to the HUD through the selected family's sender on the pressed button
+    // and calls onClaimFinished once the last one has landed (and so been credited).
+    void SendCoins(int i_Amount, CollectableSender* i_Sender, CoinSender* i_LegacySender);
 
     int m_MoneyToReceive = 90;
     vx::Handle<vx::Text> m_LevelNumber;
     vx::Handle<ExtendedButton_RV> m_ClaimRV;
     vx::Handle<vx::Text> m_ClaimAmount;
     vx::Handle<ExtendedButton_FadeAnim> m_NoThanks;
+    // The senders on the no-thanks and the claim button, one of each money family.
+    vx::Handle<CollectableSender> m_CoinSender;
+    vx::Handle<CoinSender> m_CoinSenderLegacy;
+    vx::Handle<CollectableSender> m_MultipliedCoinSender;
+    vx::Handle<CoinSender> m_MultipliedCoinSenderLegacy;
     std::vector<vx::Handle<ConfettiBurst>> m_Confetti;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/assets/FieldReader.h"
 #include "platform/core/FieldRemap.h"
+#include "sdk/ui/CollectableComponents.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuScreensRefs.h"
 #include "sdk/ui/PlayUiComponents.h"
@@ -25,6 +26,7 @@ namespace TavroGamesSDKSlim
 void RegisterSdkUiComponents()
 {
     RegisterPlayUiComponents();
+    RegisterCollectableComponents();
     vx::RegisterComponent<MenuScreensRefs>("MenuScreensRefs");
     vx::RegisterComponent<Screen_Welcome>("Screen_Welcome");
     vx::RegisterComponent<Screen_Gameplay>("Screen_Gameplay");

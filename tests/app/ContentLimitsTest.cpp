@@ -242,6 +242,7 @@ TEST(ContentLimits, ContentPastALimitOrThatCannotFinishALevelStopsTheStartNaming
                         d["RevealTypes"] =
                             Json::array({"BurgerConstructionTarget", "ChristmasSantaRevealTarget"});
                     });
+             fs::remove(a.PathOf("RevealModels/ChristmasSantaRevealTarget"));
          },
          "levels/Level_06",
          [](const AssetCopy&)

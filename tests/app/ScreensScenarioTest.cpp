@@ -44,13 +44,13 @@ public:
     void OnEnable() override
     {
         InputManager::OnInputDown.Add<&PlayAreaPresses::Down>(this);
-        StorageManagerBase::OnCoinsAmountChanged.Add<&PlayAreaPresses::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Add<&PlayAreaPresses::Coins>(this);
         m_Balance = StorageManager::Instance()->CoinsAmount();
     }
     void OnDisable() override
     {
         InputManager::OnInputDown.Remove<&PlayAreaPresses::Down>(this);
-        StorageManagerBase::OnCoinsAmountChanged.Remove<&PlayAreaPresses::Coins>(this);
+        StorageManager::OnCoinsAmountChanged.Remove<&PlayAreaPresses::Coins>(this);
     }
     void Down(glm::vec2) { ++downs; }
     void Coins(int i_Balance)
@@ -227,20 +227,21 @@ TEST_F(ScreensScenarioTest, FromTheWelcomeScreenThroughLevelOneAndItsRewardToLev
     m_Presses->gains.clear();
     Press(noThanks);
     EXPECT_EQ(m_Presses->downs, downs);
-    // The grinder may still pay for the last voxels, a few coins at a time: the reward is the one
-    // gain of 90.
-    ASSERT_FALSE(m_Presses->gains.empty());
-    EXPECT_EQ(std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 90), 1) << "90 coins at once";
+    // The reward flies as nine coins of 10 that count as they land; the grinder may still pay
+    // for the last voxels, a few coins at a time.
     vx::GameObject* counter = Need(nullptr, "Coins");
-    const std::string before = TextOf(counter);
-    EXPECT_NE(before, std::to_string(Storage()->CoinsAmount())) << "the counter counts up to the new balance";
-    EXPECT_TRUE(StepUntil([&] { return TextOf(counter) == std::to_string(Storage()->CoinsAmount()); }, 1.5))
-        << "the counter shows the coins arrived: " << TextOf(counter) << " of " << Storage()->CoinsAmount();
+    auto landed = [this]
+    {
+        return std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 10);
+    };
+    EXPECT_EQ(landed(), 0) << "the coins fly before they count";
+    EXPECT_TRUE(StepUntil([&] { return landed() == 9; }, 3.0)) << landed() << " of 9 coins landed";
+    EXPECT_EQ(TextOf(counter), std::to_string(Storage()->CoinsAmount())) << "the counter shows each landing";
     EXPECT_TRUE(Menus()->IsScreenOpened(MenuManager::k_ScreenLevelCompleted))
         << "while the screen is still up";
 
     ASSERT_TRUE(WaitPressable(start, 5.0)) << "the next level waits behind the welcome screen";
-    EXPECT_EQ(std::count(m_Presses->gains.begin(), m_Presses->gains.end(), 90), 1) << "the reward came once";
+    EXPECT_EQ(landed(), 9) << "the reward came once";
     EXPECT_EQ(Storage()->CurrentLevel(), 2);
     Press(start);
     ASSERT_TRUE(StepUntil([] { return GM()->GameState == eGameState::Playing; }, 2.0));

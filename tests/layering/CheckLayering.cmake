@@ -9,7 +9,8 @@ endif()
 # Each rule: a folder (relative to the source tree) | the include prefixes it must not use.
 set(rules
     "platform|sdk/,game/,app/,tools/"
-    "platform/core|platform/assets/,platform/device/,platform/input/,platform/json/,platform/physics/,platform/prefs/,platform/render/,platform/spline/,platform/tween/,platform/ui/,platform/audio/,platform/haptics/"
+    "platform/core|platform/assets/,platform/device/,platform/input/,platform/json/,platform/physics/,platform/prefs/,platform/render/,platform/spline/,platform/tween/,platform/ui/,platform/audio/,platform/haptics/,platform/net/,platform/vendor/"
+    "platform/net|platform/core/,platform/assets/,platform/device/,platform/input/,platform/json/,platform/physics/,platform/prefs/,platform/render/,platform/spline/,platform/tween/,platform/ui/,platform/audio/,platform/haptics/,platform/vendor/"
     "sdk|game/,app/,tools/"
     "game|app/,tools/"
     "game/track|game/turrets/,game/economy/,game/flow/"

@@ -1,7 +1,7 @@
 // voxbake: bakes the voxel models under <assets>/voxels/ into figure data and previews.
 //   voxbake [--root DIR] [--assets DIR] [--previews DIR] [--check] [--no-previews]
-// Exit status: 0 done or up to date, 1 stale or missing baked files (with --check), 2 bad model
-// or option.
+// Exit status: 0 done or up to date, 1 stale or missing baked files (with --check) or a figure
+// kind of the game's pools without a model, 2 bad model or option.
 #include "tools/voxbake/lib/BakeProject.h"
 
 #include <CLI/CLI.hpp>
@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     options.check = check;
     options.previews = !noPreviews && !check;
     options.previewSize = previewSize;
+    options.requireEveryKind = true;
     const int status = Voxloop::VoxBake::RunBake(options, std::cout, std::cerr);
     if (check && status == 0)
     {

@@ -25,7 +25,7 @@ namespace vx
 {
 
 // The instance layout is uploaded as is; the shader reads the quaternion as x, y, z, w.
-static_assert(sizeof(InstanceData) == 14 * sizeof(float), "InstanceData must stay tightly packed");
+static_assert(sizeof(InstanceData) == 16 * sizeof(float), "InstanceData must stay tightly packed");
 static_assert(offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 12,
               "glm::quat must be stored x, y, z, w");
 

@@ -17,6 +17,7 @@ namespace vx
 namespace
 {
 constexpr int k_VertexFloats = 12; // position 3, normal 3, colour 4, uv 2
+constexpr int k_MorphFloats = 12;  // per shape (two): position delta 3, normal delta 3
 } // namespace
 
 GlResourceCache::~GlResourceCache()
@@ -27,11 +28,7 @@ GlResourceCache::~GlResourceCache()
 void GlResourceCache::Clear()
 {
     for (auto& [id, m] : m_Meshes)
-    {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertexBuffer);
-        glDeleteBuffers(1, &m.indexBuffer);
-    }
+        Release(m);
     m_Meshes.clear();
     for (auto& [id, t] : m_Textures)
         glDeleteTextures(1, &t.name);
@@ -76,10 +73,12 @@ void GlResourceCache::Upload(GpuMesh& io_Mesh, const MeshData& i_Data)
     attr(k_AttrNormal, 3, 3);
     attr(k_AttrColor, 4, 6);
     attr(k_AttrUv, 2, 10);
+    UploadMorphs(io_Mesh, i_Data);
 
     // Instance attributes: pointers are re-aimed per batch (GLES 3.0 has no base instance).
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
-    for (unsigned loc = k_AttrInstancePosition; loc <= k_AttrInstanceColor; ++loc)
+    for (unsigned loc : {k_AttrInstancePosition, k_AttrInstanceScale, k_AttrInstanceRotation,
+                         k_AttrInstanceColor, k_AttrInstanceBlend})
     {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -91,9 +90,69 @@ void GlResourceCache::Upload(GpuMesh& io_Mesh, const MeshData& i_Data)
     glBindVertexArray(0);
     io_Mesh.indexCount = static_cast<std::uint32_t>(i_Data.indices.size());
     float r2 = 0.0f;
-    for (const glm::vec3& p : i_Data.positions)
-        r2 = std::max(r2, glm::dot(p, p));
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        // Bounds hold every blend of the shapes (each weight 0 or 1 at the extremes).
+        const glm::vec3& p = i_Data.positions[i];
+        glm::vec3 d[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
+        for (std::size_t s = 0; s < i_Data.blendShapes.size() && s < 2; ++s)
+            if (i < i_Data.blendShapes[s].positionDeltas.size())
+                d[s] = i_Data.blendShapes[s].positionDeltas[i];
+        for (const glm::vec3& q : {p, p + d[0], p + d[1], p + d[0] + d[1]})
+            r2 = std::max(r2, glm::dot(q, q));
+    }
     io_Mesh.radius = std::sqrt(r2);
+}
+
+void GlResourceCache::UploadMorphs(GpuMesh& io_Mesh, const MeshData& i_Data)
+{
+    // Called with the mesh's vertex array bound.
+    const unsigned locs[4] = {k_AttrMorphPosition0, k_AttrMorphNormal0, k_AttrMorphPosition1,
+                              k_AttrMorphNormal1};
+    if (i_Data.blendShapes.empty())
+    {
+        // Disabled arrays read the generic value, whose xyz is 0: no offset.
+        for (unsigned loc : locs)
+            glDisableVertexAttribArray(loc);
+        return;
+    }
+    const std::size_t n = i_Data.positions.size();
+    m_Scratch.assign(n * k_MorphFloats, 0.0f);
+    const std::size_t shapes = std::min(i_Data.blendShapes.size(), MeshData::k_MaxBlendShapes);
+    for (std::size_t s = 0; s < shapes; ++s)
+    {
+        const BlendShape& shape = i_Data.blendShapes[s];
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            float* v = &m_Scratch[i * k_MorphFloats + s * 6];
+            const glm::vec3 dp = i < shape.positionDeltas.size() ? shape.positionDeltas[i] : glm::vec3(0.0f);
+            const glm::vec3 dn = i < shape.normalDeltas.size() ? shape.normalDeltas[i] : glm::vec3(0.0f);
+            v[0] = dp.x, v[1] = dp.y, v[2] = dp.z;
+            v[3] = dn.x, v[4] = dn.y, v[5] = dn.z;
+        }
+    }
+    if (!io_Mesh.morphBuffer)
+        glGenBuffers(1, &io_Mesh.morphBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, io_Mesh.morphBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * sizeof(float)), m_Scratch.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = k_MorphFloats * sizeof(float);
+    for (int i = 0; i < 4; ++i)
+    {
+        glEnableVertexAttribArray(locs[i]);
+        glVertexAttribPointer(
+            locs[i], 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i * 3 * sizeof(float))));
+    }
+}
+
+void GlResourceCache::Release(GpuMesh& io_Mesh)
+{
+    glDeleteVertexArrays(1, &io_Mesh.vao);
+    glDeleteBuffers(1, &io_Mesh.vertexBuffer);
+    glDeleteBuffers(1, &io_Mesh.indexBuffer);
+    if (io_Mesh.morphBuffer)
+        glDeleteBuffers(1, &io_Mesh.morphBuffer);
 }
 
 const GpuMesh* GlResourceCache::Mesh(const RenderResources& i_Resources, MeshId i_Id)
@@ -145,9 +204,7 @@ void GlResourceCache::Sweep(const RenderResources& i_Resources)
         if (!i_Resources.Mesh(MeshId{it->first}) ||
             i_Resources.MeshRevision(MeshId{it->first}) != it->second.revision)
         {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vertexBuffer);
-            glDeleteBuffers(1, &it->second.indexBuffer);
+            Release(it->second);
             it = m_Meshes.erase(it);
         }
         else

@@ -19,6 +19,7 @@ struct GpuMesh
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    unsigned morphBuffer = 0; // blend-shape deltas, only for meshes that have shapes
     std::uint32_t indexCount = 0;
     std::uint64_t revision = 0;
     float radius = 0.0f; // farthest vertex from the mesh origin (shadow bounds)
@@ -36,6 +37,13 @@ public:
     static constexpr unsigned k_AttrInstanceScale = 5;
     static constexpr unsigned k_AttrInstanceRotation = 6;
     static constexpr unsigned k_AttrInstanceColor = 7;
+    // Blend shapes 0 and 1: position and normal deltas (disabled, so reading 0, for meshes
+    // without shapes), and the instance's two weights.
+    static constexpr unsigned k_AttrMorphPosition0 = 8;
+    static constexpr unsigned k_AttrMorphNormal0 = 9;
+    static constexpr unsigned k_AttrMorphPosition1 = 10;
+    static constexpr unsigned k_AttrMorphNormal1 = 11;
+    static constexpr unsigned k_AttrInstanceBlend = 12;
 
     ~GlResourceCache();
     // The instance buffer is bound into every mesh's vertex array.
@@ -58,6 +66,8 @@ private:
         std::uint64_t revision = 0;
     };
     void Upload(GpuMesh& io_Mesh, const struct MeshData& i_Data);
+    void UploadMorphs(GpuMesh& io_Mesh, const struct MeshData& i_Data);
+    static void Release(GpuMesh& io_Mesh);
 
     std::unordered_map<std::uint32_t, GpuMesh> m_Meshes;
     std::unordered_map<std::uint32_t, GpuTexture> m_Textures;

@@ -65,6 +65,8 @@ void GlRenderer::Impl::AimInstances(const DrawBatch& i_Batch)
                           at(offsetof(InstanceData, rotation)));
     glVertexAttribPointer(GlResourceCache::k_AttrInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(GlResourceCache::k_AttrInstanceBlend, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, blendWeights)));
 }
 
 bool GlRenderer::Impl::DrawIndexed(const GpuMesh& i_Mesh, const DrawBatch& i_Batch, std::uint32_t& o_Count)

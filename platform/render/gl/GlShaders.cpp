@@ -12,6 +12,11 @@ layout(location = 4) in vec3 i_Position;
 layout(location = 5) in vec3 i_Scale;
 layout(location = 6) in vec4 i_Rotation;
 layout(location = 7) in vec4 i_Color;
+layout(location = 8) in vec3 a_MorphPosition0;
+layout(location = 9) in vec3 a_MorphNormal0;
+layout(location = 10) in vec3 a_MorphPosition1;
+layout(location = 11) in vec3 a_MorphNormal1;
+layout(location = 12) in vec2 i_Blend;
 uniform mat4 u_ViewProj;
 uniform vec4 u_MainTexST;
 out vec3 v_WorldPos;
@@ -26,9 +31,11 @@ vec3 Rotate(vec4 q, vec3 v)
 }
 void main()
 {
-    vec3 world = Rotate(i_Rotation, a_Position * i_Scale) + i_Position;
+    vec3 position = a_Position + a_MorphPosition0 * i_Blend.x + a_MorphPosition1 * i_Blend.y;
+    vec3 normal = a_Normal + a_MorphNormal0 * i_Blend.x + a_MorphNormal1 * i_Blend.y;
+    vec3 world = Rotate(i_Rotation, position * i_Scale) + i_Position;
     v_WorldPos = world;
-    v_Normal = Rotate(i_Rotation, a_Normal / max(abs(i_Scale), vec3(1e-6)));
+    v_Normal = Rotate(i_Rotation, normal / max(abs(i_Scale), vec3(1e-6)));
     v_Color = a_Color * i_Color;
     v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
     v_FaceUv = a_Uv;
@@ -159,6 +166,9 @@ layout(location = 0) in vec3 a_Position;
 layout(location = 4) in vec3 i_Position;
 layout(location = 5) in vec3 i_Scale;
 layout(location = 6) in vec4 i_Rotation;
+layout(location = 8) in vec3 a_MorphPosition0;
+layout(location = 10) in vec3 a_MorphPosition1;
+layout(location = 12) in vec2 i_Blend;
 uniform mat4 u_LightViewProj;
 vec3 Rotate(vec4 q, vec3 v)
 {
@@ -167,7 +177,8 @@ vec3 Rotate(vec4 q, vec3 v)
 }
 void main()
 {
-    gl_Position = u_LightViewProj * vec4(Rotate(i_Rotation, a_Position * i_Scale) + i_Position, 1.0);
+    vec3 position = a_Position + a_MorphPosition0 * i_Blend.x + a_MorphPosition1 * i_Blend.y;
+    gl_Position = u_LightViewProj * vec4(Rotate(i_Rotation, position * i_Scale) + i_Position, 1.0);
 }
 )";
 

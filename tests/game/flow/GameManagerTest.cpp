@@ -4,6 +4,7 @@
 #include "platform/prefs/PrefsService.h"
 #include "platform/tween/Tweens.h"
 #include "sdk/ads/AdsManagerBase.h"
+#include "sdk/core/CollectableType.h"
 #include "sdk/core/StorageKeys.h"
 #include "sdk/core/TweenIds.h"
 #include "sdk/services/AnalyticsManagerBase.h"
@@ -273,7 +274,10 @@ TEST_F(GameManagerTest, StoredValuesAtTheIntLimitsStayInRange)
         Launch(
             [&]
             {
-                vx::PrefsService::Current().SetInt(StorageKeys::k_CoinsAmount, i_Stored);
+                // The balance lives under the collectable's key when the HUD uses collectables.
+                const char* key = Config().HUD.IsUseCollectables ? ToString(eCollectableType::Coin)
+                                                                 : StorageKeys::k_CoinsAmount;
+                vx::PrefsService::Current().SetInt(key, i_Stored);
                 Config().GamePlay.IsCoinPermanent = true;
                 Config().GamePlay.CoinMultiplierPassingToNextLevel = i_Multiplier;
             });

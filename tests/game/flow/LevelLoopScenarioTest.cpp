@@ -8,6 +8,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/tween/TweenEngine.h"
 #include "sdk/core/PoolType.h"
 
 namespace
@@ -61,21 +62,47 @@ TEST_F(LevelLoopScenario, SixSegmentsWithTwoInitialStartThreeActiveAndBuyThreeMo
         EXPECT_TRUE(added->IsLast);
         EXPECT_FALSE(parts[static_cast<std::size_t>(1 + bought)]->IsLast);
         EXPECT_EQ(level->CurrentLoopLevel, 1 + bought);
+        // A quarter of a second in, the tube is a quarter grown and the rail more than half
+        // (its grow eases out over half a second).
+        Step(15);
+        EXPECT_NEAR(added->TubeGrowth(), 0.25f, 0.02f);
+        EXPECT_GT(added->MeshGrowth(), 50.0f);
+        EXPECT_LT(added->MeshGrowth(), 100.0f);
         // The grinder sinks to the new end (keeping x and z) and the slide follows the new spline.
-        Step(70);
+        Step(55);
         const glm::vec3 at = grinder->transform()->Position();
         EXPECT_NEAR(at.y, added->End->Position().y, 1e-3f);
         EXPECT_NEAR(at.x, grinderStart.x, 1e-4f);
         EXPECT_NEAR(at.z, grinderStart.z, 1e-4f);
         EXPECT_EQ(slide->Follower()->GetSpline(), added->splineComputer.Get());
         EXPECT_NEAR(slide->Follower()->Fraction(), 1.0f, 1e-3f);
-        // The new segment's tube has grown to full length within the second.
+        // The new segment's tube has grown to full length within the second, its rail too.
         EXPECT_FLOAT_EQ(added->TubeGrowth(), 1.0f);
+        EXPECT_FLOAT_EQ(added->MeshGrowth(), 100.0f);
     }
     EXPECT_FALSE(level->ActivateNextLoopPart(false, false));
     EXPECT_FALSE(level->ActivateNextLoopPart(true, false));
     EXPECT_EQ(level->CurrentLoopLevel, 4);
     EXPECT_EQ(announced.size(), 3u);
+}
+
+// A reset kills every tween: a segment caught growing stays where it was, nothing runs on.
+TEST_F(LevelLoopScenario, KillingAllTweensStopsASegmentGrowing)
+{
+    Launch();
+    Voxloop::Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->ActivateNextLoopPart(false, false));
+    LoopPart* added = level->LastLoopPart();
+    Step(6);
+    vx::TweenEngine::Current().KillAll();
+    const float tube = added->TubeGrowth(), rail = added->MeshGrowth();
+    EXPECT_GT(tube, 0.0f);
+    EXPECT_LT(tube, 0.5f);
+    EXPECT_GT(rail, 0.0f);
+    Step(60);
+    EXPECT_EQ(added->TubeGrowth(), tube);
+    EXPECT_EQ(added->MeshGrowth(), rail);
 }
 
 // Counts the configuration should not give still leave a track with a last segment: 0

@@ -113,13 +113,15 @@ TEST_F(LevelSpawnScenario, LockedKindIsNeverCreatedUntilUnlocked)
                     Config().GamePlay.MaxVisibleSameKindTargetCount = 100;
                 });
     Voxloop::Level* level = CurrentLevel();
+    // Huggy starts locked (GamePlay.LockedTargets) and stays so here.
     ASSERT_EQ(level->GetLevelConfig()->TargetTypesInTheLevel,
-              (std::vector<ePoolType>{ePoolType::Burger, ePoolType::Coffee}));
+              (std::vector<ePoolType>{ePoolType::Burger, ePoolType::Coffee, ePoolType::Huggy}));
     vx::PrefsService::Current().SetInt("Coffee", 1);
     GM()->StartGame();
     Step(60 * 12);
     EXPECT_GE(level->TargetTypeCounts[ePoolType::Burger], 4);
     EXPECT_EQ(level->TargetTypeCounts[ePoolType::Coffee], 0);
+    EXPECT_EQ(level->TargetTypeCounts[ePoolType::Huggy], 0);
     for (const auto& target : level->LiveTargets())
         EXPECT_EQ(target->PoolType(), ePoolType::Burger);
 

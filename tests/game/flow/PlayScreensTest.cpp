@@ -14,6 +14,8 @@
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/InputManager.h"
 #include "sdk/core/SoundManager.h"
+#include "sdk/ui/CollectableSender.h"
+#include "sdk/ui/CollectableUpdater.h"
 #include "sdk/ui/ExtendedButton_RV.h"
 #include "sdk/ui/HUDManager.h"
 #include "sdk/ui/HudPieces.h"
@@ -221,7 +223,7 @@ TEST_F(PlayScreensTest, TheHudFadesOutAndInOverTheConfiguredTimes)
     EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
 }
 
-TEST_F(PlayScreensTest, NoThanksPaysNinetyCoinsTheCounterCountsThemAndTheNextLevelStartsAfterTheClose)
+TEST_F(PlayScreensTest, NoThanksFliesNinetyCoinsToTheCounterAndTheNextLevelStartsAfterTheClose)
 {
     StartLevel();
     const int coins = Storage()->CoinsAmount();
@@ -247,15 +249,20 @@ TEST_F(PlayScreensTest, NoThanksPaysNinetyCoinsTheCounterCountsThemAndTheNextLev
     StepSeconds(3.0f);
     EXPECT_FLOAT_EQ(noThanks->GetComponent<vx::CanvasGroup>()->alpha(), 1.0f);
     Tap(noThanks);
-    EXPECT_EQ(Storage()->CoinsAmount(), coins + 90);
+    auto* sender = noThanks->GetComponent<CollectableSender>();
+    EXPECT_EQ(sender->ReceivedCollectableAmount(), 0) << "the coins fly before they count";
     Tap(noThanks);
-    EXPECT_EQ(Storage()->CoinsAmount(), coins + 90) << "a second press pays nothing more";
-
-    HUDCoinCounter* counter = HUDManager::Instance()->CoinCounter();
-    EXPECT_TRUE(counter->IsCounting());
-    EXPECT_LT(counter->ShownAmount(), coins + 90);
-    StepSeconds(HUDCoinCounter::k_CountSeconds);
-    EXPECT_EQ(counter->ShownAmount(), coins + 90);
+    // Each coin counts as it lands (the grinder may still pay a few); the counter shows the
+    // store's balance all along.
+    CollectableUpdater* counter = HUDManager::Instance()->CoinCounter();
+    for (int frame = 0; frame < 600 && sender->ReceivedCollectableAmount() < 90; ++frame)
+    {
+        Step(1);
+        ASSERT_EQ(counter->ShownValue(), Storage()->CoinsAmount());
+    }
+    Step(1);
+    EXPECT_EQ(sender->ReceivedCollectableAmount(), 90) << "a second press pays nothing more";
+    EXPECT_GE(Storage()->CoinsAmount(), coins + 90);
     EXPECT_TRUE(Menus()->IsScreenOpened(MenuManager::k_ScreenLevelCompleted)) << "open for another 0.5 s";
 
     StepSeconds(0.5f);

@@ -77,7 +77,12 @@ TEST_F(RevealFigureSize, EachRevealFigureIsBuiltAtAboutItsRidingFiguresSize)
                           Case{"CoffeeConstructionTarget", "PoolTemplates/Coffee"},
                           Case{"DonutConstructionTarget", "PoolTemplates/Donut"},
                           Case{"HotDogConstructionTarget", "PoolTemplates/Hotdog"},
-                          Case{"SnowmanConstrcutionTarget", "PoolTemplates/Snowman"}})
+                          Case{"SnowmanConstrcutionTarget", "PoolTemplates/Snowman"},
+                          Case{"ChristmasDeerRevealTarget", "PoolTemplates/ChristmasDeer"},
+                          Case{"ChrismnasGingerManRevealTarget", "PoolTemplates/ChrismnasGingerMan"},
+                          Case{"ChristmasSantaRevealTarget", "PoolTemplates/ChristmasSanta"},
+                          Case{"ChristmasTreeRevealTarget", "PoolTemplates/ChristmasTree"},
+                          Case{"ChristmasGiftboxRevealTarget", "PoolTemplates/ChristmasGiftbox"}})
     {
         SCOPED_TRACE(c.reveal);
         const WorldSize riding = RidingSize(c.riding);

@@ -23,9 +23,16 @@ TEST(ShippedAssets, PoolDefinitionsAndEveryTemplateTheyNameLoad)
     Voxloop::RegisterGameComponents();
     DictionaryPoolTypeListPoolConfig defs;
     LoadPoolDefinitions(k_PoolDefinitionsAsset, defs);
-    for (ePoolType kind : {ePoolType::VoxelDropper, ePoolType::Coin, ePoolType::Burger, ePoolType::Coffee,
-                           ePoolType::Donut, ePoolType::Snowman, ePoolType::Hotdog})
+    for (ePoolType kind : {ePoolType::VoxelDropper, ePoolType::Coin})
         EXPECT_TRUE(defs.Contains(kind)) << ToString(kind);
+    for (int i = 0; i < k_PoolTypeCount; ++i)
+    {
+        if (IsRidingFigure(static_cast<ePoolType>(i)))
+        {
+            EXPECT_TRUE(defs.Contains(static_cast<ePoolType>(i)))
+                << k_PoolTypeNames[static_cast<std::size_t>(i)];
+        }
+    }
 }
 
 TEST(ShippedAssets, TheWholeStartUpCheckPasses)
@@ -35,8 +42,9 @@ TEST(ShippedAssets, TheWholeStartUpCheckPasses)
     EXPECT_TRUE(Voxloop::PrepareAssets(world, VOXLOOP_ASSETS_DIR, error)) << error;
 }
 
-// A pool the game dequeues from with no template stops the start, naming the file and field;
-// pools the game does not use yet may stay empty.
+// A pool the game dequeues from with no template stops the start, naming the file and field,
+// and so does a riding kind no level rides yet or a reveal kind without its RevealModels
+// template; pools the game does not use yet may stay empty.
 TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
 {
     using Json = nlohmann::json;
@@ -54,12 +62,16 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
         const char* what;
         std::function<void(Json&)> change;
         std::string field;                          // empty: the check passes
+        const char* withoutReveal = "";             // a reveal kind whose RevealModels template is left out
         std::string asset = k_PoolDefinitionsAsset; // the file field is in
     };
     const Case cases[] = {
         {"every pool filled", [](Json&) {}, ""},
         {"an unused pool empty",
-         [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "CoinUI")]["Template"] = nullptr; },
+         [&](Json& d) {
+             d["PoolItemsDefinition"]["valueData"][indexOf(d, "CollectableEarnMessage")]["Template"] =
+                 nullptr;
+         },
          ""},
         {"no hit effect",
          [&](Json& d) { d["PoolItemsDefinition"]["valueData"][indexOf(d, "HitVFX")]["Template"] = nullptr; },
@@ -74,6 +86,13 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
              pools["valueData"].erase(i);
          },
          "/PoolItemsDefinition/keyData: expected an entry for RevealSmokeVFX"},
+        {"a riding kind no level rides",
+         [&](Json& d)
+         { d["PoolItemsDefinition"]["valueData"][indexOf(d, "ChristmasGiftbox")]["Template"] = nullptr; },
+         "/PoolItemsDefinition/valueData/14/Template: expected the resource name of a template (the game "
+         "takes ChristmasGiftbox objects from this pool), found null"},
+        {"a reveal kind no level builds, without its template", [](Json&) {},
+         "RevealModels/ChristmasTreeRevealTarget", "ChristmasTreeRevealTarget"},
         {"a riding kind of a level with an empty list",
          [&](Json& d)
          {
@@ -92,7 +111,7 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
          "/components: expected a VoxelDropper component (the game takes VoxelDropper objects from this "
          "pool), "
          "found none",
-         "PoolTemplates/Fx"},
+         "", "PoolTemplates/Fx"},
         {"a riding figure template without its component",
          [&](Json& d)
          {
@@ -100,7 +119,7 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
              entry["UseList"] = true;
              entry["TemplateList"] = Json::array({"PoolTemplates/Donut", "PoolTemplates/Fx"});
          },
-         "/components: expected a Target component (the game takes Donut objects from this pool)",
+         "/components: expected a Target component (the game takes Donut objects from this pool)", "",
          "PoolTemplates/Fx"},
     };
     // The shipped riding and falling voxel templates name game components.
@@ -114,6 +133,12 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
                                   std::filesystem::path(assets.Root()) / folder,
                                   std::filesystem::copy_options::recursive);
         assets.Write("PoolTemplates/Fx", R"({"name": "Fx"})");
+        for (int i = 0; i < k_PoolTypeCount; ++i)
+        {
+            const std::string kind = k_PoolTypeNames[static_cast<std::size_t>(i)];
+            if (IsRevealFigure(static_cast<ePoolType>(i)) && kind != c.withoutReveal)
+                assets.Write("RevealModels/" + kind, R"({"name": "Fx"})");
+        }
         assets.Edit(k_PoolDefinitionsAsset,
                     [&](Json& d)
                     {
@@ -140,6 +165,7 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
             EXPECT_EQ(error, "");
             continue;
         }
-        EXPECT_NE(error.find(assets.PathOf(c.asset) + ": " + c.field), std::string::npos) << error;
+        const std::string where = *c.withoutReveal ? c.field : assets.PathOf(c.asset) + ": " + c.field;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
     }
 }

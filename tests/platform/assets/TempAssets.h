@@ -1,5 +1,6 @@
-// A temporary copy of the shipped configuration assets (config/ and levels/) that a test may
-// break on purpose, removed afterwards. Used by the sdk and game suites as well.
+// A temporary copy of the shipped configuration assets (config/, levels/ and the money
+// animations in Animation/) that a test may break on purpose, removed afterwards. Used by the
+// sdk and game suites as well.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ public:
         if (char* made = ::mkdtemp(pattern.data()))
             m_Root = made;
         namespace fs = std::filesystem;
-        for (const char* folder : {"config", "levels"})
+        for (const char* folder : {"config", "levels", "Animation"})
             fs::copy(fs::path(VOXLOOP_ASSETS_DIR) / folder, fs::path(m_Root) / folder,
                      fs::copy_options::recursive);
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -81,6 +83,26 @@ TEST_F(InputSystemTest, ATapInjectedAtOnceShowsBothEdgesInTwoFrames)
     world.Frame(k_Dt);
     EXPECT_EQ(frame.pointerPosition, glm::vec2(70, 80));
     EXPECT_EQ(input.PendingEventCount(), 0u);
+}
+
+TEST_F(InputSystemTest, AnInjectedDragMovesOnceAFrameAndLiftsAfterTheLastMove)
+{
+    input.InjectDrag({100, 400}, {100, 100}, 3);
+    input.InjectTap({50, 50}); // waits behind the drag
+    std::vector<glm::vec2> positions;
+    int releasedAt = -1;
+    for (int f = 0; f < 7; ++f)
+    {
+        world.Frame(k_Dt);
+        if (frame.pointerDown || frame.pointerReleased)
+            positions.push_back(frame.pointerPosition);
+        if (frame.pointerReleased && releasedAt < 0)
+            releasedAt = f;
+    }
+    EXPECT_EQ(positions,
+              (std::vector<glm::vec2>{
+                  {100, 400}, {100, 300}, {100, 200}, {100, 100}, {100, 100}, {50, 50}, {50, 50}}));
+    EXPECT_EQ(releasedAt, 4);
 }
 
 TEST_F(InputSystemTest, TouchesKeepTheirOrderAndThePrimaryPointerFollowsTheFirstFinger)

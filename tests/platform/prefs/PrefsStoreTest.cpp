@@ -174,8 +174,8 @@ int CommittedInt(const std::string& i_Path, const char* i_Key)
 }
 } // namespace
 
-// The writes of a frame: read back at once from memory, committed together by CommitBatch, and
-// by Close when a batch is still open.
+// The writes of a frame: read back at once from memory, handed to the store thread together by
+// CommitBatch (Flush waits for it), and committed by Close when a batch is still open.
 TEST_F(PrefsStoreTest, BatchedWritesAreReadAtOnceAndCommittedTogether)
 {
     OpenStore();
@@ -191,6 +191,7 @@ TEST_F(PrefsStoreTest, BatchedWritesAreReadAtOnceAndCommittedTogether)
 
     ASSERT_TRUE(m_Store.CommitBatch());
     EXPECT_FALSE(m_Store.HasPendingBatch());
+    ASSERT_TRUE(m_Store.Flush());
     EXPECT_EQ(CommittedInt(DbPath(), "Coin"), 50);
     EXPECT_EQ(CommittedInt(DbPath(), "Level"), 3);
     EXPECT_GT(m_Store.CommitCount(), before);
@@ -202,41 +203,41 @@ TEST_F(PrefsStoreTest, BatchedWritesAreReadAtOnceAndCommittedTogether)
     EXPECT_FALSE(m_Store.IsBatching()) << "a reopened store writes through again";
 }
 
-TEST_F(PrefsStoreTest, BackgroundCheckpointsLetTheLogStartOver)
+// Frames of many coin writes with no pause between commits (a busy headless run): the store
+// thread truncates the log whenever it passes its threshold, so the log's file never grows
+// past the threshold and one commit, however long the run.
+TEST_F(PrefsStoreTest, TheLogStaysUnderItsBoundWithoutPausesBetweenCommits)
 {
     PrefsStoreSettings settings;
     settings.checkpointFrames = 16;
-    settings.checkpointIntervalMs = 10000; // only the frame threshold and requests wake it here
+    settings.checkpointIntervalMs = 60000; // only the threshold triggers here
     std::string error;
     ASSERT_TRUE(m_Store.Open(DbPath(), &error, settings)) << error;
-    EXPECT_EQ(m_Store.CheckpointCount(), 0u);
-    // Waiting for another thread, bounded; this is not a timing assertion.
-    auto waitForCheckpointAfter = [&](std::uint64_t i_Count)
+    m_Store.SetBatching(true);
+    std::uintmax_t largest = 0;
+    int coins = 0;
+    for (int frame = 0; frame < 3000; ++frame)
     {
-        for (int spin = 0; spin < 500 && m_Store.CheckpointCount() <= i_Count; ++spin)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return m_Store.CheckpointCount() > i_Count;
-    };
-    for (int i = 0; i < 200; ++i)
-        m_Store.SetInt("Coin", i);
-    ASSERT_TRUE(waitForCheckpointAfter(0)) << "the threshold woke no checkpoint";
-    EXPECT_GE(m_Store.WalFrames(), 200);
-
-    // With no write meanwhile, the checkpointer goes on until it has folded the whole log back
-    // (its count then stays put), and the next commit starts the log over instead of growing it.
-    const std::uint64_t before = m_Store.CheckpointCount();
-    m_Store.RequestCheckpoint();
-    ASSERT_TRUE(waitForCheckpointAfter(before));
-    for (int spin = 0; spin < 50; ++spin)
-    {
-        const std::uint64_t count = m_Store.CheckpointCount();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (m_Store.CheckpointCount() == count)
-            break;
+        for (int c = 0; c < 40; ++c)
+            m_Store.SetInt("Coin", ++coins);
+        m_Store.SetString("k" + std::to_string(frame % 64), std::string(300, 'v')); // spread over pages
+        // Every tenth frame waits for its commit, so there are many commits however the two
+        // threads are scheduled (the store thread would otherwise merge the frames it missed).
+        if (frame % 10 == 0)
+            m_Store.Flush();
+        else
+            m_Store.CommitBatch();
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(DbPath() + "-wal", ec));
     }
-    m_Store.SetInt("Coin", 1000);
-    EXPECT_LE(m_Store.WalFrames(), 2);
-    EXPECT_EQ(m_Store.GetInt("Coin"), 1000);
+    ASSERT_TRUE(m_Store.Flush());
+    ASSERT_TRUE(m_Store.Flush()); // past the last pass's checkpoint
+    EXPECT_GT(m_Store.CheckpointCount(), 0u);
+    // The threshold plus one commit of a few pages, each page with its 24-byte frame header.
+    EXPECT_LE(largest, std::uintmax_t{(16 + 16) * (4096 + 24) + 32});
+    m_Store.Close();
+    OpenStore();
+    EXPECT_EQ(m_Store.GetInt("Coin"), coins);
 }
 
 TEST_F(PrefsStoreTest, AFolderThatCannotHoldTheStoreFailsWithoutMovingAnything)

@@ -283,6 +283,53 @@ TEST_F(GlRendererTest, RendersLitFoggedVoxelsAndCaptionIntoPng)
     EXPECT_GT(Distance(filled, empty), 0.2f);
 }
 
+TEST_F(GlRendererTest, BlendShapesAreBlendedPerInstanceInOneDraw)
+{
+    // Three growing bars side by side, weights 0, 50 and 100, seen from the front on a plain
+    // background: each reaches as far right as its weight says, and all are one draw.
+    World world;
+    const glm::vec4 background(0.1f, 0.1f, 0.1f, 1.0f);
+    GameObject* cam = world.CreateObject("Main Camera");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->Settings().projection = eProjection::Orthographic;
+    camera->Settings().orthographicSize = 3.0f;
+    camera->Settings().backgroundTop = camera->Settings().backgroundBottom = background;
+    cam->transform()->SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+    RenderResources& res = world.Service<RenderResources>();
+    const MaterialId flat = res.CreateMaterial("Flat", eShader::Unlit);
+    const float weights[3] = {0.0f, 50.0f, 100.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* bar = world.CreateObject("Bar");
+        auto* renderer = bar->AddComponent<MeshRenderer>(RenderResources::k_GrowingBarMesh, flat);
+        renderer->SetBlendShapeWeight(0, weights[i]);
+        bar->transform()->SetPosition(glm::vec3(0.0f, 1.5f - 1.5f * i, 0.0f));
+        bar->transform()->SetLocalScale(glm::vec3(2.4f, 0.6f, 0.6f));
+    }
+    RenderSystem system(world, &m_Renderer);
+    world.AddSystem(&system);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(m_Renderer.Stats().drawCalls, 1u);
+
+    const Picture pic = Capture();
+    auto litFraction = [&](float i_WorldY)
+    {
+        // Share of the bar's full span (x from -1.2 to 1.2 on screen) that is drawn.
+        const glm::vec2 size(k_Width, k_Height);
+        const glm::vec3 from = camera->Data().WorldToScreen(glm::vec3(1.2f, i_WorldY, 0.0f), size);
+        const glm::vec3 to = camera->Data().WorldToScreen(glm::vec3(-1.2f, i_WorldY, 0.0f), size);
+        const int x0 = static_cast<int>(std::min(from.x, to.x)),
+                  x1 = static_cast<int>(std::max(from.x, to.x));
+        int lit = 0;
+        for (int x = x0; x < x1; ++x)
+            lit += Distance(pic.At(x, static_cast<int>(from.y)), glm::vec3(background)) > 0.3f ? 1 : 0;
+        return static_cast<float>(lit) / static_cast<float>(std::max(1, x1 - x0));
+    };
+    EXPECT_LT(litFraction(1.5f), 0.05f);
+    EXPECT_NEAR(litFraction(0.0f), 0.5f, 0.06f);
+    EXPECT_GT(litFraction(-1.5f), 0.95f);
+}
+
 TEST_F(GlRendererTest, TextMetricsMatchWhatIsDrawn)
 {
     // Chinese glyphs are full width, Latin ones narrower; lines break where they are told.

@@ -22,6 +22,7 @@ TEST(RenderResourcesTest, BuiltInsExistInEveryWorld)
     EXPECT_EQ(res.FindMesh("Cube"), RenderResources::k_CubeMesh);
     EXPECT_EQ(res.Mesh(RenderResources::k_CubeMesh)->TriangleCount(), 12u);
     EXPECT_TRUE(res.Mesh(RenderResources::k_SphereMesh)->Validate().empty());
+    EXPECT_EQ(res.FindMesh("GrowingBar"), RenderResources::k_GrowingBarMesh);
     EXPECT_EQ(res.FindMaterial("Default"), RenderResources::k_DefaultMaterial);
     EXPECT_EQ(res.Mesh(MeshId{}), nullptr);
     EXPECT_EQ(res.Material(MaterialId{999}), nullptr);
@@ -63,6 +64,42 @@ TEST(RenderResourcesTest, BadMeshAndTextureDataAreRefusedWithTheReason)
     EXPECT_FALSE(res.CreateTexture("Icon", tex, &error));
     EXPECT_NE(error.find("expected 16 bytes, found 15"), std::string::npos) << error;
     EXPECT_FALSE(res.UpdateMesh(MeshId{77}, MakeQuadMesh(), &error));
+
+    // Blend shapes must match the vertex count, and no more are accepted than are drawn.
+    MeshData shapes = MakeGrowingBarMesh();
+    shapes.blendShapes[0].positionDeltas.pop_back();
+    EXPECT_FALSE(res.CreateMesh("S", shapes, &error));
+    EXPECT_NE(error.find("blendShapes/0 (Grow) positionDeltas: 23 for 24 vertices"), std::string::npos)
+        << error;
+    MeshData many = MakeGrowingBarMesh();
+    many.blendShapes.resize(3, many.blendShapes[0]);
+    EXPECT_FALSE(res.CreateMesh("M", many, &error));
+    EXPECT_NE(error.find("at most 2"), std::string::npos) << error;
+}
+
+TEST(RenderResourcesTest, GrowingBarUnfoldsFromItsMinusXEnd)
+{
+    const MeshData bar = MakeGrowingBarMesh();
+    ASSERT_TRUE(bar.Validate().empty());
+    const MeshData cube = MakeCubeMesh(1.0f);
+    struct Case
+    {
+        float weight;
+        float farthestX;
+    };
+    for (const Case& c : {Case{0.0f, -0.5f}, Case{0.25f, -0.25f}, Case{1.0f, 0.5f}})
+    {
+        const MeshData shown = ApplyBlendShapes(bar, &c.weight, 1);
+        float farthest = -1.0f;
+        for (const glm::vec3& p : shown.positions)
+            farthest = std::max(farthest, p.x);
+        EXPECT_NEAR(farthest, c.farthestX, 1e-6f) << "weight " << c.weight;
+        if (c.weight == 1.0f)
+        {
+            for (std::size_t i = 0; i < cube.positions.size(); ++i)
+                EXPECT_NEAR(glm::distance(shown.positions[i], cube.positions[i]), 0.0f, 1e-6f);
+        }
+    }
 }
 
 TEST(RenderResourcesTest, UpdatesAndDestructionMoveRevisions)

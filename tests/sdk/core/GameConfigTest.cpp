@@ -234,3 +234,42 @@ TEST(AdsMediationSection, DummyAdSwitchRaisesItsEvent)
 }
 
 } // namespace
+
+// The money animations are checked at the start, so a broken one never waits for the first reward.
+TEST(GameConfigAsset, MoneyAnimationMistakesStopTheStartWithFileAndField)
+{
+    struct Case
+    {
+        const char* name;
+        const char* asset;
+        std::function<void(nlohmann::json&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"send kinds without Default", "Animation/CollectableAnimationData",
+         [](nlohmann::json& j)
+         {
+             j["SendAnim"]["keyData"].erase(0);
+             j["SendAnim"]["valueData"].erase(0);
+         },
+         "/SendAnim/keyData: expected an entry for Default (the fallback of every kind), found none"},
+        {"icon worth nothing", "Animation/CollectableAnimationData",
+         [](nlohmann::json& j) { j["SendAnim"]["valueData"][1]["BurstAnimMode"]["ItemCost"] = 0; },
+         "/SendAnim/valueData/1/BurstAnimMode/ItemCost: expected integer above 0, found number 0"},
+        {"ring thickness above 1", "Animation/CollectableAnimationData",
+         [](nlohmann::json& j) { j["SendAnim"]["valueData"][0]["BurstAnimMode"]["RadiusThickness"] = 1.5; },
+         "/SendAnim/valueData/0/BurstAnimMode/RadiusThickness: expected number from 0 to 1, found number "
+         "1.5"},
+        {"a coin send of no coin", "Animation/EarnCoinDefault",
+         [](nlohmann::json& j) { j["CoinsNumber"] = 0; },
+         "/CoinsNumber: expected integer of at least 1, found number 0"},
+        {"no Default coin animation", "config/GameConfig",
+         [](nlohmann::json& j)
+         { j["HUD"]["EarnObject"]["EarnObjectUIAnimData"]["keyData"][0] = "LevelComplete_Claim"; },
+         "/HUD/EarnObject/EarnObjectUIAnimData/keyData: expected an entry for Default (the fallback of every "
+         "coin "
+         "sender), found none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadError(c.change, c.asset), c.message) << c.name;
+}

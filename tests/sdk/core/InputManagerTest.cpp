@@ -69,6 +69,53 @@ struct InputManagerTest : ::testing::Test
     std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
 };
 
+// What the release listeners read: only a press that wandered past the slop is a drag, and
+// the answer holds through the release until the next press.
+TEST_F(InputManagerTest, AReleaseKnowsWhetherItEndedADrag)
+{
+    MakeManager();
+    bool dragAtRelease = false;
+    InputManager::OnInputUp.AddFn([&] { dragAtRelease = manager->IsDragGesture(); });
+    const float slopPixels = InputManager::k_DragSlopInches * k_Dpi;
+    struct Case
+    {
+        const char* name;
+        float moveFrames; // 0: lifted where it went down
+        float distance;   // pixels, upwards
+        bool isDrag;
+    };
+    for (const Case c :
+         {Case{"a tap", 0, 0, false}, Case{"a tap with jitter inside the slop", 2, slopPixels * 0.7f, false},
+          Case{"a slow drag", 6, 200, true}})
+    {
+        SCOPED_TRACE(c.name);
+        dragAtRelease = !c.isDrag;
+        if (c.moveFrames == 0)
+            input->InjectTap(Window(300, 300));
+        else
+            input->InjectDrag(Window(300, 300), Window(300, 300 + c.distance),
+                              static_cast<int>(c.moveFrames));
+        Frames(static_cast<int>(c.moveFrames) + 3);
+        EXPECT_EQ(dragAtRelease, c.isDrag);
+        EXPECT_EQ(manager->IsDragGesture(), c.isDrag) << "still readable after the release";
+    }
+    // A flick that moves and lifts within one frame is judged at the release position.
+    input->InjectMouseDown(Window(300, 300));
+    Frames();
+    input->InjectMouseMove(Window(300, 420));
+    input->InjectMouseUp(Window(300, 420));
+    Frames();
+    EXPECT_TRUE(dragAtRelease);
+    // A drag back to where it started is still a drag: the slop is measured along the way.
+    input->InjectDrag(Window(300, 300), Window(300, 500), 3);
+    input->InjectDrag(Window(300, 500), Window(300, 300), 3); // queued: a second press
+    Frames(12);
+    EXPECT_TRUE(dragAtRelease);
+    input->InjectMouseDown(Window(300, 300));
+    Frames();
+    EXPECT_FALSE(manager->IsDragGesture()) << "a new press starts undecided";
+}
+
 TEST_F(InputManagerTest, PressMoveReleaseRaiseTheEventsInOrderWithPositions)
 {
     MakeManager();

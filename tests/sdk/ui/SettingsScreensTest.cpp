@@ -390,10 +390,10 @@ TEST_F(SettingsScreens, AMissingPictureLeavesTheItemImageEmpty)
         bool hasFigure;
         ePoolType figure;
     };
-    // The Christmas figures have no picture under ItemImages/.
+    // Every shipped figure has its picture; an effect kind stands for one that has none.
     const Case cases[] = {
         {"no figure", false, ePoolType::BurgerConstructionTarget},
-        {"no picture", true, ePoolType::ChristmasTreeRevealTarget},
+        {"no picture", true, ePoolType::HitVFX},
     };
     auto* screen = m_Menus->GetMenuScreen<Screen_NewItemUnlocked>();
     for (const Case& c : cases)

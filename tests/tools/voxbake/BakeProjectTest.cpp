@@ -4,10 +4,13 @@
 #include "tools/voxbake/lib/PreviewRenderer.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -117,6 +120,60 @@ TEST(BakeProject, BakesSubfoldersThenCheckSeesStaleMissingAndOrphanFiles)
     fs::remove(t.Root() / "assets/figures/Gone.json");
     EXPECT_EQ(RunTool(t.Options(true), status), "");
     EXPECT_EQ(status, 0);
+}
+
+// With every kind required, a riding or reveal kind without a model fails the check by name;
+// once all are there the bake draws one contact sheet of the riding and one of the reveal
+// figures, five to a row.
+TEST(BakeProject, EveryFigureKindNeedsAModelAndTheSheetsShowThemAll)
+{
+    TempTree t;
+    const std::vector<std::string> names = RequiredModelNames();
+    const std::set<std::string> left = {"Huggy", "RevealModels/ChristmasTreeRevealTarget"};
+    auto model = [&](const std::string& i_Name)
+    {
+        const std::string stem = fs::path(i_Name).filename().string();
+        t.Write("assets/voxels/" + i_Name + ".vox.txt",
+                "name: " + stem + "\nvoxel_size: 1\npalette:\na #AA0000\nlayer\naa\n");
+    };
+    for (const std::string& name : names)
+        if (left.count(name) == 0)
+            model(name);
+    BakeOptions check = t.Options(true);
+    check.requireEveryKind = true;
+    int status = 0;
+    const std::string err = RunTool(check, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("assets/voxels/Huggy.vox.txt: missing; the riding figure kind Huggy needs a model"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("assets/voxels/RevealModels/ChristmasTreeRevealTarget.vox.txt: missing; the reveal "
+                       "figure kind ChristmasTreeRevealTarget needs a model"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(names.size()))
+        << "two missing models and one not yet baked line per present model: " << err;
+
+    for (const std::string& name : left)
+        model(name);
+    BakeOptions bake = t.Options(false);
+    bake.requireEveryKind = true;
+    EXPECT_EQ(RunTool(bake, status), "");
+    EXPECT_EQ(status, 0);
+    struct Sheet
+    {
+        const char* file;
+        int cells;
+    };
+    for (const Sheet& sheet : {Sheet{k_RidingSheet, 15}, Sheet{k_RevealSheet, 10}})
+    {
+        SCOPED_TRACE(sheet.file);
+        int w = 0, h = 0, n = 0;
+        ASSERT_TRUE(stbi_info((t.Root() / "previews" / sheet.file).string().c_str(), &w, &h, &n));
+        const int rows = (sheet.cells + 4) / 5;
+        EXPECT_EQ(w, 5 * 32 + 6 * 8);
+        EXPECT_EQ(h, rows * 32 + (rows + 1) * 8);
+    }
 }
 
 TEST(BakeProject, BadModelStopsWithItsFileAndLineAndKeepsTheOldBake)
@@ -234,14 +291,16 @@ TEST(PreviewRenderer, CutAwayShowsTheInnerColour)
     EXPECT_EQ(RenderPreview(f, o).rgba, cut.rgba) << "rendering is repeatable";
 }
 
-// The food figures ship baked and up to date, each 150 to 500 voxels, with an inside that
-// looks different from its crust.
-TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
+// Every figure kind of the pools ships a model, baked and up to date; each riding figure has
+// 150 to 500 voxels (the game's pace is set by them) and an inside that looks different from
+// its crust, and each reveal figure more voxels than its riding figure.
+TEST(ShippedFigures, EveryKindHasAModelRidingFiguresAreInSizeAndTheBakesAreUpToDate)
 {
     BakeOptions o;
     o.assetsDir = fs::path(VOXLOOP_ASSETS_DIR);
     o.displayRoot = fs::path(VOXLOOP_SOURCE_DIR);
     o.check = true;
+    o.requireEveryKind = true;
     std::ostringstream out, err;
     EXPECT_EQ(RunBake(o, out, err), 0) << err.str();
 
@@ -249,7 +308,13 @@ TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
     std::string configError;
     ASSERT_TRUE(ReadConfiguredNeighbourDistance(o, configured, configError)) << configError;
     const std::vector<ModelFile> models = FindModels(o.assetsDir);
-    for (const char* name : {"Burger", "Coffee", "Donut", "Snowman", "Hotdog"})
+    std::map<std::string, std::size_t> riding, reveal; // voxel counts by lower-case kind name
+    auto lower = [](std::string i_S)
+    {
+        std::transform(i_S.begin(), i_S.end(), i_S.begin(), [](unsigned char c) { return std::tolower(c); });
+        return i_S;
+    };
+    for (const std::string& name : RequiredModelNames())
     {
         const auto it =
             std::find_if(models.begin(), models.end(), [&](const ModelFile& f) { return f.name == name; });
@@ -257,6 +322,12 @@ TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
         BakedFigure fig;
         std::string error;
         ASSERT_TRUE(BakeModelFile(*it, o, configured, fig, error)) << error;
+        if (name.find('/') != std::string::npos)
+        {
+            reveal[lower(fs::path(name).filename().string())] = fig.Voxels.size();
+            continue; // reveal figures are built, not eaten
+        }
+        riding[lower(name)] = fig.Voxels.size();
         EXPECT_GE(fig.Voxels.size(), 150u) << name;
         EXPECT_LE(fig.Voxels.size(), 500u) << name;
         std::set<int> shellMeshes, innerMeshes;
@@ -271,5 +342,14 @@ TEST(ShippedFigures, FoodFiguresAreInSizeAndTheirBakesAreUpToDate)
             distinct = distinct || shellMeshes.count(m) == 0;
         }
         EXPECT_TRUE(distinct) << name << " shows an inside colour no shell voxel has";
+    }
+    // A reveal figure (named after its riding figure: HotDogConstructionTarget, ...) is the
+    // larger, more detailed version of it.
+    for (const auto& [name, count] : reveal)
+    {
+        const auto it = std::find_if(riding.begin(), riding.end(),
+                                     [&](const auto& r) { return name.rfind(r.first, 0) == 0; });
+        ASSERT_NE(it, riding.end()) << name << " is named after no riding figure";
+        EXPECT_GT(count, it->second) << name << " has more voxels than " << it->first;
     }
 }

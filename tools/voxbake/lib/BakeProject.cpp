@@ -4,6 +4,8 @@
 #include "tools/voxbake/lib/PreviewRenderer.h"
 #include "tools/voxbake/lib/VoxelModel.h"
 
+#include "sdk/core/PoolType.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace Voxloop::VoxBake
 {
@@ -97,7 +100,65 @@ int FirstDifferentLine(const std::string& a, const std::string& b)
     return line;
 }
 
+constexpr int k_SheetColumns = 5;
+constexpr int k_SheetGap = 8;
+
+// One contact sheet of the baked figures named, in that order; names without a bake are left out.
+bool WriteSheet(const BakeOptions& i_Options, const std::vector<std::string>& i_Names,
+                const std::vector<std::pair<std::string, BakedFigure>>& i_Baked, const char* i_File,
+                std::ostream& o_Err)
+{
+    std::vector<PreviewImage> cells;
+    for (const std::string& name : i_Names)
+    {
+        const auto it = std::find_if(i_Baked.begin(), i_Baked.end(),
+                                     [&](const auto& i_Entry) { return i_Entry.first == name; });
+        if (it == i_Baked.end())
+        {
+            continue;
+        }
+        PreviewOptions po;
+        po.size = i_Options.previewSize;
+        cells.push_back(RenderPreview(it->second, po));
+    }
+    if (cells.empty())
+    {
+        return true;
+    }
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(i_Options.previewDir, ec);
+    if (!WritePng(ComposeSheet(cells, k_SheetColumns, k_SheetGap), i_Options.previewDir / i_File, error))
+    {
+        o_Err << error << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::vector<std::string> RequiredModelNames()
+{
+    using namespace TavroGamesSDKSlim;
+    std::vector<std::string> names;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int i = 0; i < k_PoolTypeCount; ++i)
+        {
+            const auto kind = static_cast<ePoolType>(i);
+            if (pass == 0 && IsRidingFigure(kind))
+            {
+                names.emplace_back(ToString(kind));
+            }
+            else if (pass == 1 && IsRevealFigure(kind))
+            {
+                names.push_back(std::string("RevealModels/") + ToString(kind));
+            }
+        }
+    }
+    return names;
+}
 
 std::vector<ModelFile> FindModels(const fs::path& i_AssetsDir)
 {
@@ -229,6 +290,23 @@ int RunBake(const BakeOptions& i_Options, std::ostream& o_Out, std::ostream& o_E
         }
     }
 
+    if (i_Options.requireEveryKind)
+    {
+        for (const std::string& name : RequiredModelNames())
+        {
+            if (std::none_of(models.begin(), models.end(),
+                             [&](const ModelFile& i_File) { return i_File.name == name; }))
+            {
+                const bool reveal = name.find('/') != std::string::npos;
+                o_Err << Display(i_Options, i_Options.assetsDir / "voxels" / (name + k_ModelExtension))
+                      << ": missing; the " << (reveal ? "reveal" : "riding") << " figure kind "
+                      << fs::path(name).filename().string() << " needs a model\n";
+                status = std::max(status, 1);
+            }
+        }
+    }
+
+    std::vector<std::pair<std::string, BakedFigure>> baked;
     std::vector<std::string> expectedOutputs;
     for (const ModelFile& file : models)
     {
@@ -290,6 +368,21 @@ int RunBake(const BakeOptions& i_Options, std::ostream& o_Out, std::ostream& o_E
                     status = std::max(status, 1);
                 }
             }
+            baked.emplace_back(file.name, std::move(fig));
+        }
+    }
+
+    if (i_Options.previews)
+    {
+        std::vector<std::string> riding, reveal;
+        for (std::string& name : RequiredModelNames())
+        {
+            (name.find('/') == std::string::npos ? riding : reveal).push_back(std::move(name));
+        }
+        if (!WriteSheet(i_Options, riding, baked, k_RidingSheet, o_Err) ||
+            !WriteSheet(i_Options, reveal, baked, k_RevealSheet, o_Err))
+        {
+            status = std::max(status, 1);
         }
     }
 

@@ -1,7 +1,8 @@
 // The bake run over a content tree: finds every model under <assets>/voxels/, bakes it into
 // <assets>/figures/ (same sub-folders, .json) and renders <previews>/<name>.png and
 // <name>_cut.png; or, in check mode, only reports baked files that are missing or stale.
-// Depends on: VoxelModel, FigureBake, FigureJson, PreviewRenderer.
+// Depends on: VoxelModel, FigureBake, FigureJson, PreviewRenderer; the pool kinds of sdk/core
+// (PoolType.h, standard library only).
 #pragma once
 
 #include "tools/voxbake/lib/FigureBake.h"
@@ -22,7 +23,20 @@ struct BakeOptions
     bool check = false;
     bool previews = true;
     int previewSize = 256;
+    // Every riding and reveal figure kind of the game's pools must have a model: riding kinds
+    // as voxels/<Kind>, reveal kinds as voxels/RevealModels/<Kind>. The shipped tree needs it;
+    // scratch trees (tests, experiments) may leave it off.
+    bool requireEveryKind = false;
 };
+
+// The models every figure kind of the game's pools needs, riding kinds first, in the order of
+// the pool enumeration: "Burger", ..., "RevealModels/BurgerConstructionTarget", ...
+std::vector<std::string> RequiredModelNames();
+
+// Contact sheets written beside the previews: every riding figure, and every reveal figure,
+// side by side in the order of RequiredModelNames().
+inline constexpr const char* k_RidingSheet = "RidingFigures.png";
+inline constexpr const char* k_RevealSheet = "RevealFigures.png";
 
 // One model found under <assets>/voxels/.
 struct ModelFile

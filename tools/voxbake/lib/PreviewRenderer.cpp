@@ -293,6 +293,56 @@ PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_
     return img;
 }
 
+PreviewImage ComposeSheet(const std::vector<PreviewImage>& i_Cells, int i_Columns, int i_Gap)
+{
+    PreviewImage sheet;
+    if (i_Cells.empty() || i_Columns < 1)
+    {
+        return sheet;
+    }
+    const int cw = i_Cells.front().width;
+    const int ch = i_Cells.front().height;
+    const int count = static_cast<int>(i_Cells.size());
+    const int columns = std::min(i_Columns, count);
+    const int rows = (count + columns - 1) / columns;
+    sheet.width = columns * cw + (columns + 1) * i_Gap;
+    sheet.height = rows * ch + (rows + 1) * i_Gap;
+    sheet.rgba.resize(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 4);
+    for (std::size_t i = 0; i < sheet.rgba.size(); i += 4)
+    {
+        sheet.rgba[i] = k_Background[0];
+        sheet.rgba[i + 1] = k_Background[1];
+        sheet.rgba[i + 2] = k_Background[2];
+        sheet.rgba[i + 3] = 255;
+    }
+    for (int n = 0; n < count; ++n)
+    {
+        const PreviewImage& cell = i_Cells[static_cast<std::size_t>(n)];
+        if (cell.width != cw || cell.height != ch)
+        {
+            continue; // a cell of another size has no slot; the sheet keeps its gap
+        }
+        const int x0 = i_Gap + (n % columns) * (cw + i_Gap);
+        const int y0 = i_Gap + (n / columns) * (ch + i_Gap);
+        for (int y = 0; y < ch; ++y)
+        {
+            for (int x = 0; x < cw; ++x)
+            {
+                const std::uint8_t* src = &cell.rgba[(static_cast<std::size_t>(y) * cw + x) * 4];
+                std::uint8_t* dst =
+                    &sheet.rgba[(static_cast<std::size_t>(y0 + y) * sheet.width + (x0 + x)) * 4];
+                // Cells may be drawn on a transparent background: blend them over the paper.
+                const int a = src[3];
+                for (int k = 0; k < 3; ++k)
+                {
+                    dst[k] = static_cast<std::uint8_t>((src[k] * a + dst[k] * (255 - a) + 127) / 255);
+                }
+            }
+        }
+    }
+    return sheet;
+}
+
 bool WritePng(const PreviewImage& i_Image, const std::filesystem::path& i_Path, std::string& o_Error)
 {
     if (stbi_write_png(i_Path.string().c_str(), i_Image.width, i_Image.height, 4, i_Image.rgba.data(),

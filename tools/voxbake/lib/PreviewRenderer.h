@@ -48,6 +48,10 @@ struct PreviewOptions
 // Both views of a figure use the same framing (fitted to the whole figure), so they line up.
 PreviewImage RenderPreview(const BakedFigure& i_Figure, const PreviewOptions& i_Options);
 
+// Lays i_Cells (all of one size) out in rows of i_Columns on the paper colour, with a gap of
+// i_Gap pixels round and between them: a contact sheet of several figures side by side.
+PreviewImage ComposeSheet(const std::vector<PreviewImage>& i_Cells, int i_Columns, int i_Gap);
+
 bool WritePng(const PreviewImage& i_Image, const std::filesystem::path& i_Path, std::string& o_Error);
 
 } // namespace Voxloop::VoxBake

@@ -1,0 +1,105 @@
+#include "platform/net/HttpGet.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace vx
+{
+
+namespace
+{
+
+// curl_global_init is not safe to race with itself; every transfer goes through here first.
+void InitCurlOnce()
+{
+    static std::once_flag s_Once;
+    std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer
+{
+    const HttpGetSettings* settings = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
+    std::string body;
+    bool tooLarge = false;
+};
+
+std::size_t OnData(char* i_Data, std::size_t i_Size, std::size_t i_Count, void* i_User)
+{
+    Transfer& t = *static_cast<Transfer*>(i_User);
+    const std::size_t n = i_Size * i_Count;
+    if (t.body.size() + n > t.settings->maxBytes)
+    {
+        t.tooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    t.body.append(i_Data, n);
+    return n;
+}
+
+int OnProgress(void* i_User, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const Transfer& t = *static_cast<const Transfer*>(i_User);
+    return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace
+
+HttpGetResult HttpGet(const std::string& i_Url, const HttpGetSettings& i_Settings,
+                      const std::atomic<bool>* i_Cancel)
+{
+    InitCurlOnce();
+    HttpGetResult result;
+    CURL* curl = curl_easy_init();
+    if (!curl)
+    {
+        result.error = "cannot start a transfer";
+        return result;
+    }
+    Transfer t;
+    t.settings = &i_Settings;
+    t.cancel = i_Cancel;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, i_Url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    // Signals are no way to time out on a worker thread.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, i_Settings.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, i_Settings.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_Settings.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "voxloop/" VOXLOOP_VERSION);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_easy_cleanup(curl);
+
+    const std::string limit = std::to_string(i_Settings.maxBytes);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        result.error = "the response is larger than the limit of " + limit + " bytes";
+    else if (code == CURLE_ABORTED_BY_CALLBACK)
+        result.error = "cancelled";
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        result.error = "no whole answer within " + std::to_string(i_Settings.timeoutMs) + " ms";
+    else if (code != CURLE_OK)
+        result.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    else if (result.status < 200 || result.status >= 300)
+        result.error = "the server answered with HTTP status " + std::to_string(result.status);
+    else
+    {
+        result.ok = true;
+        result.body = std::move(t.body);
+    }
+    return result;
+}
+
+} // namespace vx

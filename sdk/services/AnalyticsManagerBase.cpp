@@ -1,0 +1,95 @@
+#include "sdk/services/AnalyticsManagerBase.h"
+
+#include "platform/core/Time.h"
+#include "sdk/services/RemoteSettingsManager.h"
+
+namespace TavroGamesSDKSlim
+{
+
+namespace
+{
+// The launch event goes out this long after its release, so it carries a settled start.
+constexpr float k_LaunchEventDelay = 2.0f;
+} // namespace
+
+void AnalyticsManagerBase::OnAwakeEvent()
+{
+    Singleton<AnalyticsManager>::OnAwakeEvent();
+    InitAnalyticServices();
+}
+
+void AnalyticsManagerBase::InitAnalyticServices()
+{
+    if (IsGameAnalyticsEnabled() && !m_IsGameAnalyticsInitialized)
+        m_IsGameAnalyticsInitialized = true;
+    if (IsFirebaseAnalyticsEnabled() && !m_IsFirebaseInitialized)
+    {
+        OnFirebaseInitializedEvent.Add<&AnalyticsManagerBase::OnFirebaseInitializedDelayedLaunch>(this);
+        RemoteSettingsManager::OnFirebaseRemotConfigUpdated
+            .Add<&AnalyticsManagerBase::OnFirebaseRemotConfigUpdated>(this);
+        InitFirebase();
+    }
+}
+
+void AnalyticsManagerBase::Start()
+{
+    Singleton<AnalyticsManager>::Start();
+    if (!IsFirebaseAnalyticsEnabled())
+        ScheduleLaunchEvent();
+}
+
+void AnalyticsManagerBase::OnDestroy()
+{
+    Singleton<AnalyticsManager>::OnDestroy();
+    OnFirebaseInitializedEvent.Remove<&AnalyticsManagerBase::OnFirebaseInitializedDelayedLaunch>(this);
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated
+        .Remove<&AnalyticsManagerBase::OnFirebaseRemotConfigUpdated>(this);
+}
+
+void AnalyticsManagerBase::Update()
+{
+    if (m_LaunchEventIn < 0.0f)
+        return;
+    m_LaunchEventIn -= vx::Time::DeltaTime();
+    if (m_LaunchEventIn <= 0.0f)
+    {
+        m_LaunchEventIn = -1.0f;
+        LogAppLaunchEvent();
+    }
+}
+
+void AnalyticsManagerBase::OnFirebaseInitialized()
+{
+    m_IsFirebaseInitialized = true;
+    RaiseOnFirebaseInitializedEvent();
+}
+
+void AnalyticsManagerBase::OnFirebaseInitializedDelayedLaunch()
+{
+    ScheduleLaunchEvent();
+}
+
+void AnalyticsManagerBase::ScheduleLaunchEvent()
+{
+    if (!m_IsLaunchEventSent)
+        m_LaunchEventIn = k_LaunchEventDelay;
+}
+
+void AnalyticsManagerBase::LogAppLaunchEvent()
+{
+    if (m_IsLaunchEventSent || !SendGameLaunchEvent)
+        return;
+    m_IsLaunchEventSent = true;
+    Report("LogAppLaunchEvent");
+}
+
+void AnalyticsManagerBase::OnFirebaseRemotConfigUpdated(bool i_IsUpdated)
+{
+    (void)i_IsUpdated;
+    // The configuration version becomes the GameAnalytics dimension and a design event.
+    if (IsGameAnalyticsEnabled() && m_IsGameAnalyticsInitialized)
+        Report("ConfigVersion_" +
+               RemoteSettingsManager::Instance()->FirebaseRemoteConfig.ConfigVersion.Value());
+}
+
+} // namespace TavroGamesSDKSlim
