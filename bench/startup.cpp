@@ -85,32 +85,43 @@ void WriteJson(const fs::path& i_Path, const Json& i_Doc)
 // as the object budget allows, and the level list at its longest.
 std::string AssetsAtTheLimits()
 {
-    static const std::string s_Root = []
+    // Removed when the program ends.
+    struct Folder
     {
-        const fs::path root =
-            fs::temp_directory_path() / ("voxloop-bench-limits-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::copy(VOXLOOP_ASSETS_DIR, root, fs::copy_options::recursive);
-        WriteJson(root / "figures/Burger.json",
-                  BlockFigure(ReadJson(root / "figures/Burger.json"), vx::k_MaxFigureVoxels));
-        Json pools = ReadJson(root / "config/Pools.json");
-        Json& keys = pools["PoolItemsDefinition"]["keyData"];
-        const auto burger =
-            static_cast<std::size_t>(std::find(keys.begin(), keys.end(), "Burger") - keys.begin());
-        // The other pools build some 20 000 objects; a Burger copy is its voxels and a few more.
-        const std::size_t perCopy = vx::k_MaxFigureVoxels + 8;
-        pools["PoolItemsDefinition"]["valueData"][burger]["InitialQuantity"] =
-            (TavroGamesSDKSlim::k_MaxPrebuiltObjects - 25000) / perCopy;
-        WriteJson(root / "config/Pools.json", pools);
-        Json config = ReadJson(root / "config/GameConfig.json");
-        Json& levels = config["Levels"]["Levels"];
-        const Json shipped = levels;
-        while (levels.size() < Voxloop::k_MaxLevelListLength)
-            levels.push_back(shipped[levels.size() % shipped.size()]);
-        WriteJson(root / "config/GameConfig.json", config);
-        return root.string();
-    }();
-    return s_Root;
+        std::string path;
+        ~Folder()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder s_Root{
+        []
+        {
+            const fs::path root =
+                fs::temp_directory_path() / ("voxloop-bench-limits-" + std::to_string(::getpid()));
+            fs::remove_all(root);
+            fs::copy(VOXLOOP_ASSETS_DIR, root, fs::copy_options::recursive);
+            WriteJson(root / "figures/Burger.json",
+                      BlockFigure(ReadJson(root / "figures/Burger.json"), vx::k_MaxFigureVoxels));
+            Json pools = ReadJson(root / "config/Pools.json");
+            Json& keys = pools["PoolItemsDefinition"]["keyData"];
+            const auto burger =
+                static_cast<std::size_t>(std::find(keys.begin(), keys.end(), "Burger") - keys.begin());
+            // The other pools build some 20 000 objects; a Burger copy is its voxels and a few more.
+            const std::size_t perCopy = vx::k_MaxFigureVoxels + 8;
+            pools["PoolItemsDefinition"]["valueData"][burger]["InitialQuantity"] =
+                (TavroGamesSDKSlim::k_MaxPrebuiltObjects - 25000) / perCopy;
+            WriteJson(root / "config/Pools.json", pools);
+            Json config = ReadJson(root / "config/GameConfig.json");
+            Json& levels = config["Levels"]["Levels"];
+            const Json shipped = levels;
+            while (levels.size() < Voxloop::k_MaxLevelListLength)
+                levels.push_back(shipped[levels.size() % shipped.size()]);
+            WriteJson(root / "config/GameConfig.json", config);
+            return root.string();
+        }()};
+    return s_Root.path;
 }
 
 void StartUp(benchmark::State& io_State, const std::string& i_Assets)
