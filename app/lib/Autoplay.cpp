@@ -1,8 +1,7 @@
 #include "app/lib/Autoplay.h"
 
-#include "app/lib/RunReport.h"
 #include "game/economy/Grinder.h"
-#include "game/economy/UpgradeShop.h"
+#include "game/economy/LevelUpButtons.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuManagerBase.h"
 #include "sdk/ui/MenuScreenBase.h"
 
@@ -210,23 +210,45 @@ void Autoplay::Scroll()
     vx::InputSystem::Of(world).InjectDrag(from, from + glm::vec2(0.0f, way), k_ScrollFrames);
 }
 
-void Autoplay::Shop()
+void Autoplay::FindShopButtons()
 {
-    Level* level = LevelManager::Instance()->CurrentLevel();
-    if (!level)
+    m_ShopFound = true;
+    m_ShopButtons.clear();
+    MenuScreenBase* screen = MenuManager::Instance()->FindScreen(MenuManagerBase::k_ScreenGameplay);
+    if (!screen)
         return;
+    std::vector<LevelUpButton*> buttons;
+    screen->gameObject()->GetComponentsInChildren(buttons, true);
     // Most helpful first: more guns, then better guns, then more track for more guns, then
-    // income. The first affordable one is bought; saving up is left to the next look.
+    // income.
     static const eUpgradeKind k_Order[] = {eUpgradeKind::AddTurret, eUpgradeKind::Turrets,
                                            eUpgradeKind::Loops, eUpgradeKind::Income};
     for (eUpgradeKind kind : k_Order)
-    {
-        if (!UpgradeShop::IsAvailable(*level, kind) || !UpgradeShop::CanAfford(*level, kind))
-            continue;
-        if (UpgradeShop::Buy(*level, kind) && m_Report)
-            m_Report->CountUpgrade(UpgradeShop::ReportName(kind));
-        return;
-    }
+        for (LevelUpButton* button : buttons)
+        {
+            ExtendedButton* press = button->Button();
+            vx::Canvas* canvas = press ? CanvasAbove(*press->gameObject()) : nullptr;
+            if (button->Kind() != kind || !canvas)
+                continue;
+            m_ShopButtons.push_back({vx::Handle<vx::GameObject>(screen->gameObject()),
+                                     vx::Handle<vx::Button>(press), vx::Handle<vx::Canvas>(canvas)});
+        }
+}
+
+void Autoplay::Shop()
+{
+    if (!m_ShopFound)
+        FindShopButtons();
+    // The first upgrade button that can be pressed (it greys out when the upgrade cannot be
+    // paid for) is pressed; saving up is left to the next look. The report counts what the
+    // press bought, not what was meant.
+    glm::vec2 at(0.0f);
+    for (const Answer& answer : m_ShopButtons)
+        if (Pressable(answer, at))
+        {
+            vx::InputSystem::Of(vx::World::Current()).InjectTap(at);
+            return;
+        }
 }
 
 } // namespace Voxloop

@@ -1,11 +1,12 @@
 // The built-in player of headless runs and soak tests: presses the screens' real buttons
 // through the pointer input path (a tap at the button's window centre, once it is visible,
 // interactable and the top-most thing under that point), taps the play area at a human rate,
-// and buys the affordable upgrade that helps most through the same shop the upgrade buttons
-// use. When the track has grown taller than the view, it drags the play area now and then to
-// look at the end out of sight, as a player checks on the grinder. It declines every offered video: it takes
-// the "no thanks" way out. Every random choice goes through the world's generator, so a seed fixes the whole
-// run. Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
+// and buys the affordable upgrade that helps most by pressing its upgrade button the same way.
+// When the track has grown taller than the view, it drags the play area now and then to look at
+// the end out of sight, as a player checks on the grinder. It declines every offered video: it
+// takes the "no thanks" way out. Every random choice goes through the world's generator, so a
+// seed fixes the whole run.
+// Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -65,12 +66,15 @@ private:
     bool Pressable(const Answer& i_Answer, glm::vec2& o_At) const;
     bool AnyScreenShown() const;
     void Tap();
+    void FindShopButtons();
     void Shop();
     void Scroll();
     bool AnswerScreens(float i_Delta);
 
     RunReport* m_Report = nullptr;
-    std::vector<Answer> m_Answers; // in the order they are preferred
+    std::vector<Answer> m_Answers;     // in the order they are preferred
+    std::vector<Answer> m_ShopButtons; // the upgrade buttons, most helpful first
+    bool m_ShopFound = false;
     bool m_Found = false;
     float m_NextTap = 0.0f;
     float m_NextShop = 0.0f;

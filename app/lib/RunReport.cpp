@@ -1,6 +1,7 @@
 #include "app/lib/RunReport.h"
 
 #include "game/economy/ConstructionTarget.h"
+#include "game/economy/LevelUpButton.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelConfig.h"
 #include "game/flow/LevelManager.h"
@@ -31,6 +32,7 @@ void RunReport::OnEnable()
     // collectable or not.
     StorageManagerBase::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
     StorageManager::OnCoinsAmountChanged.Add<&RunReport::HandleCoins>(this);
+    LevelUpButton::OnUpgradeBought.Add<&RunReport::HandleUpgradeBought>(this);
     AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Add<&RunReport::HandleRewardedOpen>(this);
     AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Add<&RunReport::HandleRewardedClose>(this);
     AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Add<&RunReport::HandleInterstitialOpen>(this);
@@ -45,6 +47,7 @@ void RunReport::OnDisable()
     ConstructionTarget::OnTargetConstructedEvent.Remove<&RunReport::HandleReveal>(this);
     StorageManagerBase::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
     StorageManager::OnCoinsAmountChanged.Remove<&RunReport::HandleCoins>(this);
+    LevelUpButton::OnUpgradeBought.Remove<&RunReport::HandleUpgradeBought>(this);
     AdsManagerBase::RewardVideoEventsGlobal.OpenEvent.Remove<&RunReport::HandleRewardedOpen>(this);
     AdsManagerBase::RewardVideoEventsGlobal.CloseEvent.Remove<&RunReport::HandleRewardedClose>(this);
     AdsManagerBase::InterstitialEventsGlobal.OpenEvent.Remove<&RunReport::HandleInterstitialOpen>(this);
@@ -71,6 +74,25 @@ void RunReport::HandleVoxelInGrinder(VoxelDropper*)
 void RunReport::HandleReveal(ConstructionTarget*)
 {
     ++m_Reveals;
+}
+
+void RunReport::HandleUpgradeBought(eUpgradeKind i_Kind)
+{
+    switch (i_Kind)
+    {
+    case eUpgradeKind::Loops:
+        ++m_Upgrades["loop"];
+        break;
+    case eUpgradeKind::AddTurret:
+        ++m_Upgrades["turret"];
+        break;
+    case eUpgradeKind::Turrets:
+        ++m_Upgrades["turret_upgrade"];
+        break;
+    case eUpgradeKind::Income:
+        ++m_Upgrades["income"];
+        break;
+    }
 }
 
 void RunReport::HandleCoins(int i_Balance)

@@ -17,6 +17,7 @@ namespace Voxloop
 
 class ConstructionTarget;
 class VoxelDropper;
+enum class eUpgradeKind : int;
 
 class RunReport : public vx::ComponentT<RunReport>
 {
@@ -28,9 +29,7 @@ public:
     const std::string& WriteError() const { return m_WriteError; }
     int CompletedLevels() const { return m_CompletedLevels; }
 
-    // What the autoplay bought or watched, by kind ("loop", "turret", "turret_upgrade",
-    // "income"; "rewarded", "interstitial").
-    void CountUpgrade(const std::string& i_Kind) { ++m_Upgrades[i_Kind]; }
+    // One ad shown, by format ("rewarded", "interstitial", "banner").
     void CountAd(const std::string& i_Format) { ++m_Ads[i_Format]; }
 
     void OnEnable() override;
@@ -42,6 +41,8 @@ private:
     void HandleVoxelInGrinder(VoxelDropper* i_Voxel);
     void HandleReveal(ConstructionTarget* i_Target);
     void HandleCoins(int i_Balance);
+    // Every upgrade paid for on the upgrade buttons, by kind ("loop", "turret", ...).
+    void HandleUpgradeBought(eUpgradeKind i_Kind);
     void HandleRewardedOpen(const std::string& i_Placement);
     void HandleRewardedClose(const std::string& i_Placement, bool i_IsRVSuccess);
     void HandleInterstitialOpen(const std::string& i_Placement);

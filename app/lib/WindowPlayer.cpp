@@ -1,12 +1,13 @@
 #include "app/lib/WindowPlayer.h"
 
-#include "game/economy/UpgradeShop.h"
+#include "game/economy/LevelUpButton.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/OverlayList.h"
+#include "sdk/ui/ExtendedButton.h"
 
 namespace Voxloop
 {
@@ -25,8 +26,15 @@ void WindowPlayer::HandleKey(int i_Key)
         return;
     if (i_Key < '1' || i_Key > '4' || GameManager::Instance()->GameState != eGameState::Playing)
         return;
-    if (Level* level = LevelManager::Instance()->CurrentLevel())
-        UpgradeShop::Buy(*level, static_cast<eUpgradeKind>(i_Key - '1'));
+    // A shortcut for the upgrade button of the kind, as a click on it would be: only while it
+    // can be pressed.
+    const auto kind = static_cast<eUpgradeKind>(i_Key - '1');
+    for (LevelUpButton* button : vx::World::Current().FindObjectsOfType<LevelUpButton>())
+        if (button->Kind() == kind && button->Button() && button->Button()->IsInteractable())
+        {
+            button->Upgrade();
+            return;
+        }
 }
 
 bool WindowPlayer::HandleEscape()

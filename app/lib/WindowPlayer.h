@@ -1,5 +1,5 @@
 // What a window adds for the player at it: Esc and a window that loses its focus pause the
-// game (a panel says so while Esc holds it), and keys 1-4 buy the upgrades through the shop as
+// game (a panel says so while Esc holds it), and keys 1-4 press the upgrade buttons as
 // developer shortcuts. Everything else goes through the screens and the HUD.
 // Depends on: platform/core (Component), platform/render (IOverlaySource); the game in the .cpp.
 #pragma once

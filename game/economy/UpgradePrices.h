@@ -1,6 +1,6 @@
 // What the next purchase of each upgrade costs: the base price plus the multiplier's share of
 // it for every purchase already made in the level (the level's counters start at 1). The
-// upgrade buttons charge exactly this. Also what prices and shop need of the level.
+// upgrade buttons charge exactly this. Also what the buttons need of the level.
 // Depends on: sdk/core/GameConfig (costs and multipliers).
 #pragma once
 
@@ -20,17 +20,22 @@ enum class eUpgradeKind : int
     Income = 3,
 };
 
-// What the prices and the shop need of the level they sell upgrades for. The level
-// derives from this.
+// What the upgrade buttons need of the level they sell upgrades for: its four counters and
+// the calls that check (apply flag false) or carry out (true) an upgrade, each answering
+// whether the upgrade is possible or was done. The level derives from this.
 class UpgradableLevel
 {
 public:
     // Purchases of the kind made in the level, plus 1 (CurrentLoopLevel, CurrentAddedLevel, ...).
     virtual int UpgradeCounter(eUpgradeKind i_Kind) const = 0;
-    // Whether the level has anything left of this kind to buy (income never runs out).
-    virtual bool IsUpgradeAvailable(eUpgradeKind i_Kind) = 0;
-    // Applies one bought upgrade of the kind and counts it.
-    virtual void ApplyUpgrade(eUpgradeKind i_Kind) = 0;
+    // The buttons raise the turret and income counters themselves when those are bought.
+    virtual void SetUpgradeCounter(eUpgradeKind i_Kind, int i_Value) = 0;
+
+    virtual bool TryAddTurret(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel) = 0;
+    virtual bool TryUpgradeTheLowestRankedTurret(bool i_ShouldApplyAction) = 0;
+    virtual bool TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel) = 0;
+    virtual bool ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial) = 0;
+    virtual void UpgradeIncomeLevel() = 0;
 
 protected:
     ~UpgradableLevel() = default;

@@ -4,6 +4,7 @@
 #include "game/economy/GrinderComponents.h"
 #include "game/economy/HandPointer.h"
 #include "game/economy/RevealComponents.h"
+#include "game/economy/UpgradeButtonComponents.h"
 #include "game/flow/Level.h"
 #include "game/track/EndSlide.h"
 #include "game/track/LoopPart.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents()
     RegisterTrackComponents();
     RegisterGrinderComponents();
     RegisterRevealComponents();
+    RegisterUpgradeButtonComponents();
     RegisterHandPointerComponents();
     RegisterTurretComponents();
 }

@@ -1,6 +1,7 @@
 #include "game/flow/Level.h"
 
 #include "game/economy/Grinder.h"
+#include "game/economy/UpgradeLevelLink.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelConfig.h"
 #include "game/track/EndSlide.h"
@@ -43,6 +44,7 @@ Level::Level()
 void Level::OnEnable()
 {
     TavroGamesSDKSlim::MenuLevelLink::Current().Set(this);
+    UpgradeLevelLink::Set(this);
     SubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Add<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Add<&Level::HandleTargetDestroyed>(this);
@@ -62,6 +64,7 @@ void Level::OnDisable()
     if (vx::World* world = vx::World::CurrentOrNull())
         if (auto* link = world->FindService<TavroGamesSDKSlim::MenuLevelLink>())
             link->Clear(this);
+    UpgradeLevelLink::Clear(this);
     UnsubscribeAdsAndReveal();
     Target::TargetReachedEndEvent.Remove<&Level::HandleTargetReachedToEnd>(this);
     Target::TargetDestroyedEvent.Remove<&Level::HandleTargetDestroyed>(this);

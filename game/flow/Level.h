@@ -137,7 +137,7 @@ public:
     void HandleUnpause();
     void ConnectLoopParts();
     void ActivateInitialLoopParts();
-    bool ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial);
+    bool ActivateNextLoopPart(bool i_ShouldApplyAction, bool i_IsInitial) override;
     void SetupLevel();
     LoopPart* LastLoopPart() const override;
     LoopPart* FirstLoopPart() const override;
@@ -147,14 +147,13 @@ public:
     bool TryAddingANewTurret(bool i_ShouldApplyAction);
 
     // ---- upgrades, power-ups and ad pauses (LevelUpgrades.cpp) ----------------------
-    bool TryAddTurret(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel);
-    bool TryUpgradeTheLowestRankedTurret(bool i_ShouldApplyAction);
-    bool TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel);
-    void UpgradeIncomeLevel();
-    // What the upgrade prices and the shop read and run (UpgradableLevel).
+    bool TryAddTurret(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel) override;
+    bool TryUpgradeTheLowestRankedTurret(bool i_ShouldApplyAction) override;
+    bool TryUpgradeTurrets(bool i_ShouldApplyAction, bool i_ShouldIncreaseLevel) override;
+    void UpgradeIncomeLevel() override;
+    // The four counters as the upgrade buttons read and raise them (UpgradableLevel).
     int UpgradeCounter(eUpgradeKind i_Kind) const override;
-    bool IsUpgradeAvailable(eUpgradeKind i_Kind) override;
-    void ApplyUpgrade(eUpgradeKind i_Kind) override;
+    void SetUpgradeCounter(eUpgradeKind i_Kind, int i_Value) override;
     void ActivateFireRatePowerUp();
     void ActivateSlowDownVoxelsPowerUp();
     void HandleRewardedVideoStart(const std::string& i_Placement);

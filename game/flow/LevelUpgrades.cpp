@@ -1,6 +1,6 @@
 // The level's upgrade and power-up operations and its pauses around ads: turrets added front
 // to back, the lowest-ranked turret upgraded, income raised, the two timed power-ups granted
-// by rewarded videos, what the upgrade shop reads and runs, and the game paused while a
+// by rewarded videos, the counters the upgrade buttons price by, and the game paused while a
 // video or an interstitial shows.
 #include "game/economy/ConstructionTarget.h"
 #include "game/flow/Level.h"
@@ -129,7 +129,7 @@ void Level::UpgradeIncomeLevel()
     CurrentIncomeLevel += 1;
 }
 
-// ---- what the shop sells ------------------------------------------------------------------
+// ---- the counters the buttons price by ---------------------------------------------------------------
 
 int Level::UpgradeCounter(eUpgradeKind i_Kind) const
 {
@@ -147,37 +147,21 @@ int Level::UpgradeCounter(eUpgradeKind i_Kind) const
     return 1;
 }
 
-bool Level::IsUpgradeAvailable(eUpgradeKind i_Kind)
+void Level::SetUpgradeCounter(eUpgradeKind i_Kind, int i_Value)
 {
     switch (i_Kind)
     {
     case eUpgradeKind::Loops:
-        return ActivateNextLoopPart(false, false);
-    case eUpgradeKind::AddTurret:
-        return TryAddTurret(false, false);
-    case eUpgradeKind::Turrets:
-        return TryUpgradeTheLowestRankedTurret(false);
-    case eUpgradeKind::Income:
-        return true;
-    }
-    return false;
-}
-
-void Level::ApplyUpgrade(eUpgradeKind i_Kind)
-{
-    switch (i_Kind)
-    {
-    case eUpgradeKind::Loops:
-        ActivateNextLoopPart(true, false);
+        CurrentLoopLevel = i_Value;
         break;
     case eUpgradeKind::AddTurret:
-        TryAddTurret(true, true);
+        CurrentAddedLevel = i_Value;
         break;
     case eUpgradeKind::Turrets:
-        TryUpgradeTurrets(true, true);
+        CurrentTurretLevel = i_Value;
         break;
     case eUpgradeKind::Income:
-        UpgradeIncomeLevel();
+        CurrentIncomeLevel = i_Value;
         break;
     }
 }

@@ -1,10 +1,11 @@
 // What the track needs of the turret standing on one of a segment's spots: switching it on and
 // off, its level, its upgrade, the tap boost, the level it plays in, and the figures entering
 // and leaving its range. The turret component derives from this.
-// Depends on: platform/core (Component), game/track/LevelContext (forward declared).
+// Depends on: platform/core (Component, Event), game/track/LevelContext (forward declared).
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace Voxloop
 {
@@ -15,6 +16,11 @@ class Target;
 class TurretSpot : public vx::Component
 {
 public:
+    using TurretSignal = vx::StaticEvent<>;
+    // Raised when a turret is switched on, before it counts as active. Kept with the spot so
+    // that what sits beside the turrets (the upgrade buttons) hears it as Turret's event.
+    inline static TurretSignal TurretActivatedEvent;
+
     // Whether a turret stands on the spot (switched on).
     virtual bool IsActive() const = 0;
     virtual void Activate() = 0;

@@ -46,9 +46,8 @@ public:
         v("m_UpdateParticles", m_UpdateParticles);
     }
 
-    using TurretSignal = vx::StaticEvent<>;
-    // Raised by Activate before the turret counts as active.
-    inline static TurretSignal TurretActivatedEvent;
+    // TurretActivatedEvent is the spot's (TurretSpot): raised by Activate before the turret
+    // counts as active.
 
     // ---- scene-set ---------------------------------------------------------------------
 

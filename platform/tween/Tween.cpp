@@ -52,7 +52,7 @@ bool Tween::IsNested() const
 float Tween::Elapsed() const
 {
     const auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr;
-    return h ? static_cast<float>(h->elapsed) : 0.0f;
+    return h ? static_cast<float>(m_Engine->ElapsedOf(m_Index)) : 0.0f;
 }
 
 float Tween::Duration() const
@@ -71,6 +71,7 @@ Tween& Tween::SetDelay(float i_Seconds)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
     {
+        m_Engine->Settle(m_Index); // a lane holds the old options
         h->delay = std::max(0.0f, i_Seconds);
         m_Engine->RefreshParentDuration(m_Index);
     }
@@ -81,6 +82,7 @@ Tween& Tween::SetEase(EaseType i_Ease, float i_Amplitude, float i_Period)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
     {
+        m_Engine->Settle(m_Index); // a lane holds the old options
         h->ease = i_Ease;
         h->easeAmplitude = i_Amplitude;
         h->easePeriod = i_Period;
@@ -92,6 +94,7 @@ Tween& Tween::SetLoops(int i_Count, eLoopType i_Type)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
     {
+        m_Engine->Settle(m_Index); // a lane holds the old options
         h->loops = i_Count < 0 ? -1 : std::max(1, i_Count);
         if ((h->flags & k_Nested) && h->loops < 1)
             h->loops = 1;
@@ -111,7 +114,10 @@ Tween& Tween::SetRelative(bool i_Relative)
 Tween& Tween::SetRealtime(bool i_Realtime)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
+    {
+        m_Engine->Settle(m_Index);
         h->flags = i_Realtime ? (h->flags | k_Realtime) : (h->flags & ~k_Realtime);
+    }
     return *this;
 }
 
@@ -133,6 +139,7 @@ Tween& Tween::SetAxisMask(std::uint8_t i_Mask)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
     {
+        m_Engine->Settle(m_Index); // a lane holds the old options
         i_Mask &= k_AxisAll;
         h->axisMask = i_Mask ? i_Mask : static_cast<std::uint8_t>(k_AxisAll);
     }
@@ -231,7 +238,10 @@ Tween& Tween::OnStart(TweenCallback i_Fn)
 Tween& Tween::OnUpdate(TweenCallback i_Fn)
 {
     if (auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr)
+    {
+        m_Engine->Settle(m_Index); // a tween with a per-step callback steps in order
         SetCallback(*this, m_Engine->C(m_Index), h->flags, k_CbUpdate, k_HasOnUpdate, std::move(i_Fn));
+    }
     return *this;
 }
 
@@ -272,21 +282,21 @@ void Tween::Pause()
 {
     auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr;
     if (h && !(h->flags & k_Nested))
-        h->flags |= k_Paused;
+        m_Engine->PauseSlot(m_Index, 1);
 }
 
 void Tween::Play()
 {
     auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr;
     if (h && !(h->flags & k_Nested))
-        h->flags &= ~k_Paused;
+        m_Engine->PauseSlot(m_Index, 0);
 }
 
 void Tween::TogglePause()
 {
     auto* h = m_Engine ? m_Engine->Resolve(m_Index, m_Generation) : nullptr;
     if (h && !(h->flags & k_Nested))
-        h->flags ^= k_Paused;
+        m_Engine->PauseSlot(m_Index, -1);
 }
 
 // ---- sequences ------------------------------------------------------------------------------

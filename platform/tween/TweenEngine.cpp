@@ -48,6 +48,10 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     // Stale entries are compacted once they outnumber the live ones, so twice the slots
     // always suffice.
     m_Active.reserve(slots * 2 + 512);
+    // Merging swaps these two, so they hold the same.
+    m_Slow.reserve(slots * 2 + 512);
+    m_MergeScratch.reserve(slots * 2 + 512);
+    m_Joining.reserve(slots);
     m_PendingFree.reserve(slots);
     m_Scratch.reserve(slots);
     m_Seqs.reserve(static_cast<std::size_t>(m_SequenceCapacity));
@@ -60,8 +64,8 @@ void TweenEngine::SetCapacity(int i_Tweens, int i_Sequences)
     std::reverse(m_FreeSeqs.begin(), m_FreeSeqs.end());
     m_Index[k_ListId].Reserve(slots);
     m_Index[k_ListTarget].Reserve(slots);
-    // Only transform tweens aimed at another target use this one.
-    m_Index[k_ListSubject].Reserve(std::min<std::size_t>(slots, 1024));
+    // Only tweens aimed at something other than what they write use this one.
+    m_Index[k_ListSubject].Reserve(std::min<std::size_t>(slots, 2048));
 }
 
 void TweenEngine::AddChunk()
@@ -69,6 +73,7 @@ void TweenEngine::AddChunk()
     const std::uint32_t first = m_SlotCount;
     m_Chunks.push_back(std::unique_ptr<Chunk>(new Chunk)); // no zero fill: every slot starts free
     m_SlotCount += k_ChunkSize;
+    m_LaneOf.resize(m_SlotCount, LaneRef{k_None, 0});
     // The free list is a stack: the new chunk goes below the slots already free, lowest
     // slot nearest the top, so a small population stays in few chunks.
     m_FreeSlots.insert(m_FreeSlots.begin(), k_ChunkSize, 0u);
@@ -106,10 +111,14 @@ std::uint32_t TweenEngine::AllocSlot(std::uint8_t i_Kind, float i_Duration, void
     h.subject = i_Subject;
     h.birth = CurrentFrame();
     L(index) = Links{};
+    L(index).order = ++m_Order;
     ::new (m_Chunks[index >> k_ChunkShift]->ColdStorage(index)) Cold();
     if (m_StaleEntries > static_cast<std::size_t>(m_LiveTopLevel) + 256 && m_Busy == 0)
         CompactActive();
     m_Active.push_back(Entry{index, generation});
+    if (m_Slow.size() == m_Slow.capacity() && m_Busy == 0)
+        CompactSlow();
+    m_Slow.push_back(Step{index, generation, m_Order});
     ++m_LiveTopLevel;
     if (i_Target)
         RelinkTarget(index, i_Target);
@@ -178,6 +187,21 @@ void TweenEngine::CompactActive()
     }
     m_Active.resize(write);
     m_StaleEntries = 0;
+    CompactSlow();
+}
+
+void TweenEngine::CompactSlow()
+{
+    // The ordered pass drops its own stale entries as it goes; tweens started and ended
+    // between frames leave theirs here until then.
+    std::size_t write = 0;
+    for (const Step& e : m_Slow)
+    {
+        const Hot& h = H(e.index);
+        if (h.generation == e.generation && h.state == k_Active && !(h.flags & k_Nested) && !InLane(e.index))
+            m_Slow[write++] = e;
+    }
+    m_Slow.resize(write);
 }
 
 Tween TweenEngine::HandleOf(std::uint32_t i_Index) const
@@ -259,9 +283,11 @@ void TweenEngine::RelinkTarget(std::uint32_t i_Index, const void* i_Target)
     L(i_Index).target = i_Target;
     if (i_Target)
         Link(i_Index, k_ListTarget);
-    // A transform tween aimed at another target must still die with its transform.
+    // Tweens aimed at another target are found by what they write too: a transform tween
+    // must still die with its transform, and no other tween on that value may leave the
+    // creation order.
     const Hot& h = H(i_Index);
-    if (IsTransformKind(h.kind) && h.subject && h.subject != i_Target)
+    if (h.subject && h.subject != i_Target)
         Link(i_Index, k_ListSubject);
 }
 
@@ -319,14 +345,29 @@ void TweenEngine::KillSlot(std::uint32_t i_Index, bool i_Callbacks)
     Hot& h = H(i_Index);
     if (h.state != k_Active)
         return;
+    // Nothing walks the lists when no callback or pass runs, so a tween started and ended
+    // between frames (the last entry of both) leaves them at once instead of going stale.
+    const bool idle = m_Busy == 0;
     TweenBusyScope busy(*this);
+    if (InLane(i_Index))
+        Evict(i_Index, false);
     h.state = k_Dead;
     UnlinkAll(i_Index);
     const bool nested = (h.flags & k_Nested) != 0;
     if (!nested)
     {
         --m_LiveTopLevel;
-        ++m_StaleEntries;
+        auto isLast = [&](const auto& i_List)
+        {
+            return idle && !i_List.empty() && i_List.back().index == i_Index &&
+                   i_List.back().generation == h.generation;
+        };
+        if (isLast(m_Active))
+            m_Active.pop_back();
+        else
+            ++m_StaleEntries;
+        if (isLast(m_Slow))
+            m_Slow.pop_back();
         m_PendingFree.push_back(i_Index);
     }
     // Children go with their sequence (and are recycled with it).
@@ -357,6 +398,7 @@ void TweenEngine::CompleteSlot(std::uint32_t i_Index, bool i_ThenKill)
     if (h.state != k_Active || (h.flags & k_Nested))
         return;
     TweenBusyScope busy(*this);
+    Settle(i_Index);
     const double d = LoopLength(i_Index);
     if (h.loops < 0)
     {
@@ -381,7 +423,12 @@ void TweenEngine::OnTargetDestroyed(const void* i_Target)
         return;
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(i_Target);
     ForEachIn(k_ListTarget, key, true, [this](std::uint32_t i) { KillSlot(i, false); });
-    ForEachIn(k_ListSubject, key, true, [this](std::uint32_t i) { KillSlot(i, false); });
+    ForEachIn(k_ListSubject, key, true,
+              [this](std::uint32_t i)
+              {
+                  if (IsTransformKind(H(i).kind))
+                      KillSlot(i, false);
+              });
 }
 
 int TweenEngine::KillById(TweenId i_Id, bool i_Complete)
@@ -433,7 +480,7 @@ int TweenEngine::PauseById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags |= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 1); });
 }
 
 int TweenEngine::PauseByTarget(const void* i_Target)
@@ -441,7 +488,7 @@ int TweenEngine::PauseByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags |= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 1); });
 }
 
 int TweenEngine::PlayById(TweenId i_Id)
@@ -449,7 +496,7 @@ int TweenEngine::PlayById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags &= ~k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 0); });
 }
 
 int TweenEngine::PlayByTarget(const void* i_Target)
@@ -457,7 +504,7 @@ int TweenEngine::PlayByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags &= ~k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, 0); });
 }
 
 int TweenEngine::TogglePauseById(TweenId i_Id)
@@ -465,7 +512,7 @@ int TweenEngine::TogglePauseById(TweenId i_Id)
     if (i_Id == k_NoTweenId)
         return 0;
     return ForEachIn(k_ListId, static_cast<std::uint32_t>(i_Id), false,
-                     [&](std::uint32_t i) { H(i).flags ^= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, -1); });
 }
 
 int TweenEngine::TogglePauseByTarget(const void* i_Target)
@@ -473,7 +520,7 @@ int TweenEngine::TogglePauseByTarget(const void* i_Target)
     if (!i_Target)
         return 0;
     return ForEachIn(k_ListTarget, reinterpret_cast<std::uintptr_t>(i_Target), false,
-                     [&](std::uint32_t i) { H(i).flags ^= k_Paused; });
+                     [&](std::uint32_t i) { PauseSlot(i, -1); });
 }
 
 bool TweenEngine::IsTweeningById(TweenId i_Id) const

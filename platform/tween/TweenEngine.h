@@ -5,6 +5,13 @@
 // targets are indexed (hash map to intrusive lists), so controls by id or target cost the
 // number of tweens they touch, not the number running. Callbacks may start, kill or complete
 // any tween, themselves included: slots are only recycled once no callback is running.
+// A frame steps in two passes. First the lanes: running tweens alone on their value, without
+// OnUpdate or a setter, packed by writer and curve, so each lane is a tight loop with its
+// curve inlined and one writer for all its tweens (a lane's storage grows to its high-water
+// mark, then stays). Then every other tween in creation order, and the lane tweens whose
+// last loop ends in this frame, so completions and their callbacks keep that order. Only a
+// callback reading a lane tween's value could tell the passes apart: it sees this frame's
+// value even if that tween was started after its own.
 // Timing (which frame a tween starts and completes in) is given in Tweens.h. A world gets its
 // engine on first use (Of, Current): a world service that the world runs as a system in its
 // tween phase and tells about destroyed objects.
@@ -143,6 +150,10 @@ public:
     struct Cold;
     struct Chunk;
     struct SeqData;
+    struct Clock;
+    struct ScalarValue;
+    struct LaneValue;
+    struct Lane;
 
 private:
     friend class Tween;
@@ -166,6 +177,19 @@ private:
         std::uint32_t index;
         std::uint32_t generation;
     };
+    // A top-level tween in the ordered pass, with its place in creation order.
+    struct Step
+    {
+        std::uint32_t index;
+        std::uint32_t generation;
+        std::uint64_t order;
+    };
+    // Where a tween sits in the lanes (k_None: not there).
+    struct LaneRef
+    {
+        std::uint32_t lane;
+        std::uint32_t pos;
+    };
 
     Hot& H(std::uint32_t i_Index) const;
     Links& L(std::uint32_t i_Index) const;
@@ -187,6 +211,7 @@ private:
     void EndBusy();
     void FlushPendingFrees();
     void CompactActive();
+    void CompactSlow();
 
     // index
     TweenIndex& IndexOf(eList i_List);
@@ -199,6 +224,20 @@ private:
     template <class Op>
     int ForEachIn(eList i_List, std::uint64_t i_Key, bool i_IncludeNested, Op i_Op);
     bool AnyIn(eList i_List, std::uint64_t i_Key) const;
+
+    // lanes: running tweens without per-step callbacks, grouped by writer and curve
+    void RunLanes(double i_Scaled, double i_Unscaled);
+    template <EaseType E, int W>
+    void RunLane(std::uint32_t i_Lane, double i_Delta);
+    float CrossLoop(std::uint32_t i_Lane, std::uint32_t i_Pos, double i_Elapsed);
+    bool CanLane(std::uint32_t i_Index) const;
+    void Enlane(std::uint32_t i_Index);
+    void Evict(std::uint32_t i_Index, bool i_Rejoin);
+    void Settle(std::uint32_t i_Index); // back to the ordered pass, if in a lane
+    bool InLane(std::uint32_t i_Index) const;
+    double ElapsedOf(std::uint32_t i_Index) const;
+    void MergeJoining();
+    void PauseSlot(std::uint32_t i_Index, int i_How); // 1 pause, 0 play, -1 toggle
 
     // stepping
     void StepTopLevel(std::uint32_t i_Index, double i_Delta);
@@ -230,7 +269,13 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
     std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_FreeSlots;
-    std::vector<Entry> m_Active;    // top-level tweens in creation order (with stale entries)
+    std::vector<Entry> m_Active; // top-level tweens in creation order (with stale entries)
+    std::vector<Step> m_Slow;    // top-level tweens stepped in order, outside the lanes
+    std::vector<Step> m_Joining; // leaving the lanes: merged into m_Slow before its next pass
+    std::vector<Step> m_MergeScratch;
+    std::vector<Lane> m_Lanes;
+    std::vector<LaneRef> m_LaneOf;  // per slot
+    std::uint64_t m_Order = 0;      // creation order of top-level tweens
     std::size_t m_StaleEntries = 0; // entries of m_Active that no longer name a live top-level tween
     std::vector<SeqData> m_Seqs;
     std::vector<std::uint32_t> m_FreeSeqs;

@@ -1,9 +1,12 @@
 // Storage of the tween engine (internal to platform/tween): one slot per tween, split into
-// what every step reads (Hot), the index and sequence links (Links) and the callbacks
-// (Cold), each kept in fixed chunks so addresses never move while a callback runs.
-// Depends on: TweenEngine.
+// what a step in order reads (Hot), the index and sequence links (Links) and the callbacks
+// (Cold), each kept in fixed chunks so addresses never move while a callback runs. Running
+// tweens without per-step callbacks are stepped from lanes instead: one lane per writer
+// and curve, holding only the clock and the end values each step reads, packed together.
+// Depends on: TweenEngine, EaseCurves.
 #pragma once
 
+#include "platform/tween/EaseCurves.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <new>
@@ -64,6 +67,7 @@ enum eFlag : std::uint32_t
     k_HasGetter = 1u << 12,
     k_Beyond360 = 1u << 13, // rotation values are Euler degrees, not quaternions
     k_Horizontal = 1u << 14,
+    k_InLane = 1u << 15, // stepped from a lane (m_LaneOf says where)
 };
 
 enum eCallback : int
@@ -73,6 +77,27 @@ enum eCallback : int
     k_CbComplete,
     k_CbKill,
     k_CbCall, // the delayed call's own function
+};
+
+// How a lane writes its values; one writer per lane, so the step never branches per tween on
+// the kind.
+enum eWriter : std::uint8_t
+{
+    k_WriteFloat,
+    k_WriteInt,
+    k_WriteVec2,
+    k_WriteVec3,
+    k_WriteVec4,
+    k_WriteMove,
+    k_WriteLocalMove,
+    k_WriteJump,
+    k_WriteScale,
+    k_WritePunch,
+    k_WriteRotate,
+    k_WriteLocalRotate,
+    k_WriteEuler,
+    k_WriteLocalEuler,
+    k_WriteAny, // for RunLane: the writer is read from the lane
 };
 
 inline bool IsTransformKind(std::uint8_t i_Kind)
@@ -124,7 +149,8 @@ struct TweenEngine::Links
     std::uint32_t parent = tween_detail::k_None;
     std::uint32_t sibPrev = tween_detail::k_None;
     std::uint32_t sibNext = tween_detail::k_None;
-    double start = 0.0; // place on the parent's timeline
+    double start = 0.0;      // place on the parent's timeline
+    std::uint64_t order = 0; // creation order, for the ordered pass
 };
 
 struct TweenEngine::Cold
@@ -134,6 +160,50 @@ struct TweenEngine::Cold
     TweenCallback callbacks[5];
     Setter setter;
     Getter getter;
+};
+
+// A lane tween's clock. The elapsed time is summed exactly as the ordered step sums it; the
+// exact loop arithmetic runs only once it reaches edge (a loop end or the completion), and in
+// between linear progress is offset + (t - base) * scale.
+struct TweenEngine::Clock
+{
+    double t = 0.0;      // time since creation, the delay included
+    double edge = 0.0;   // from here the exact arithmetic decides (wrap, or hand over to complete)
+    double base = 0.0;   // t at the start of the current loop
+    float scale = 0.0f;  // 1 / duration, negative while a yoyo runs backwards
+    float offset = 0.0f; // 0, or 1 while a yoyo runs backwards
+};
+
+struct TweenEngine::ScalarValue
+{
+    void* subject = nullptr;
+    float from = 0.0f;
+    float delta = 0.0f; // end - start
+};
+
+struct TweenEngine::LaneValue
+{
+    void* subject = nullptr;
+    glm::vec4 from{0.0f};
+    glm::vec4 to{0.0f};
+    float param = 0.0f;
+    std::int32_t count = 0;
+};
+
+// Tweens of one writer, curve, curve parameters and clock (game or real time). Scalar
+// writers use scalars, the others values; slots name the tween of each position.
+struct TweenEngine::Lane
+{
+    std::uint8_t writer = 0;
+    EaseType ease = EaseType::Linear;
+    bool realtime = false;
+    float amplitude = 0.0f;
+    float period = 0.0f;
+    ease_detail::CurveParams curve;
+    std::vector<Clock> clocks;
+    std::vector<ScalarValue> scalars;
+    std::vector<LaneValue> values;
+    std::vector<std::uint32_t> slots;
 };
 
 // Cold parts are constructed when a slot is taken and destroyed when it is recycled, so
@@ -183,6 +253,26 @@ inline TweenEngine::Hot* TweenEngine::Resolve(std::uint32_t i_Index, std::uint32
 inline bool TweenEngine::Alive(std::uint32_t i_Index) const
 {
     return H(i_Index).state == tween_detail::k_Active;
+}
+
+inline bool TweenEngine::InLane(std::uint32_t i_Index) const
+{
+    return (H(i_Index).flags & tween_detail::k_InLane) != 0;
+}
+inline void TweenEngine::Settle(std::uint32_t i_Index)
+{
+    if (InLane(i_Index))
+        Evict(i_Index, true);
+}
+
+inline void TweenEngine::PauseSlot(std::uint32_t i_Index, int i_How)
+{
+    Hot& h = H(i_Index);
+    const std::uint32_t flags = h.flags;
+    const bool pause = i_How > 0 || (i_How < 0 && !(flags & tween_detail::k_Paused));
+    if (pause && (flags & tween_detail::k_InLane)) [[unlikely]]
+        Evict(i_Index, true); // a paused tween waits in the ordered pass
+    h.flags = pause ? (h.flags | tween_detail::k_Paused) : (h.flags & ~tween_detail::k_Paused);
 }
 
 // Marks the engine busy while callbacks may run, so no slot is recycled under them; the

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 
 namespace vx
 {
@@ -65,6 +66,31 @@ glm::vec3 Masked(const glm::vec3& i_Value, const glm::vec3& i_Current, std::uint
                      (i_Mask & k_AxisZ) ? i_Value.z : i_Current.z);
 }
 
+// Where time p (delay excluded) falls in loops of length d: the loop and the linear progress
+// in it, turned around on the odd loops of a yoyo. A loop end within k_TimeEpsilon counts as
+// the next loop's start, so summed frame deltas that meant to reach it do.
+struct LoopPlace
+{
+    double loop;
+    double frac;
+    bool backwards;
+};
+LoopPlace PlaceInLoop(double p, double d, bool i_Yoyo)
+{
+    double n = std::floor(p / d);
+    double rem = p - n * d;
+    if (d - rem < k_TimeEpsilon)
+    {
+        n += 1.0;
+        rem = 0.0;
+    }
+    double frac = std::clamp(rem / d, 0.0, 1.0);
+    const bool backwards = i_Yoyo && std::fmod(n, 2.0) >= 1.0;
+    if (backwards)
+        frac = 1.0 - frac;
+    return LoopPlace{n, frac, backwards};
+}
+
 glm::quat LookRotation(glm::vec3 i_Direction, bool i_Horizontal, const glm::quat& i_Fallback)
 {
     if (i_Horizontal)
@@ -89,19 +115,41 @@ void TweenEngine::Update(float i_ScaledDelta, float i_UnscaledDelta)
     {
         TweenBusyScope busy(*this);
         m_InUpdate = true;
-        // Tweens started by callbacks are appended and stepped (by 0) in this same pass.
-        for (std::size_t k = 0; k < m_Active.size(); ++k)
+        // The lanes first: they run no callbacks, and the only tween on a value is the one
+        // that writes it, so their order is not seen. Tweens reaching their completion there
+        // join the ordered pass, which completes them in their creation order.
+        RunLanes(scaled, unscaled);
+        MergeJoining();
+        // Then the rest in creation order. Tweens started by callbacks are appended and
+        // stepped (by 0) in this same pass; entries of tweens gone, nested or moved to a lane
+        // are dropped on the way.
+        std::size_t keep = 0;
+        for (std::size_t k = 0; k < m_Slow.size(); ++k)
         {
-            const Entry e = m_Active[k];
+            const Step e = m_Slow[k];
             const Hot& h = H(e.index);
-            if (h.generation != e.generation || h.state != k_Active || (h.flags & (k_Paused | k_Nested)))
+            if (h.generation != e.generation || h.state != k_Active || (h.flags & k_Nested) ||
+                InLane(e.index))
                 continue;
-            const double dt = h.birth == m_UpdateFrame ? 0.0 : ((h.flags & k_Realtime) ? unscaled : scaled);
-            StepTopLevel(e.index, dt);
+            if (!(h.flags & k_Paused))
+            {
+                const double dt =
+                    h.birth == m_UpdateFrame ? 0.0 : ((h.flags & k_Realtime) ? unscaled : scaled);
+                StepTopLevel(e.index, dt);
+                if (!Resolve(e.index, e.generation) || (H(e.index).flags & k_Nested))
+                    continue;
+                if (CanLane(e.index))
+                {
+                    Enlane(e.index);
+                    continue;
+                }
+            }
+            m_Slow[keep++] = e;
         }
+        m_Slow.resize(keep);
         m_InUpdate = false;
     }
-    if (m_StaleEntries > 0)
+    if (m_StaleEntries > static_cast<std::size_t>(m_LiveTopLevel) + 256)
         CompactActive();
 }
 
@@ -177,16 +225,7 @@ TweenEngine::eResult TweenEngine::GotoTween(std::uint32_t i_Index, double i_Elap
     }
     else
     {
-        double n = std::floor(p / d);
-        double rem = p - n * d;
-        if (d - rem < k_TimeEpsilon)
-        {
-            n += 1.0;
-            rem = 0.0;
-        }
-        frac = std::clamp(rem / d, 0.0, 1.0);
-        if (yoyo && std::fmod(n, 2.0) >= 1.0)
-            frac = 1.0 - frac;
+        frac = PlaceInLoop(p, d, yoyo).frac;
     }
     if (h.kind == k_Call)
     {
@@ -624,6 +663,332 @@ TweenEngine::eResult TweenEngine::GotoSequence(std::uint32_t i_Index, double i_E
         return eResult::Running;
     h.flags |= k_Completed;
     return eResult::JustCompleted;
+}
+
+// ---- Lanes ----------------------------------------------------------------------------------
+
+namespace
+{
+// The writer of a running tween, or k_WriteAny when a lane cannot write it.
+std::uint8_t WriterOf(const TweenEngine::Hot& i_H)
+{
+    const bool euler = (i_H.flags & k_Beyond360) != 0;
+    switch (i_H.kind)
+    {
+    case k_Move:
+        return i_H.axisMask == k_AxisAll ? k_WriteMove : k_WriteAny;
+    case k_LocalMove:
+        return i_H.axisMask == k_AxisAll ? k_WriteLocalMove : k_WriteAny;
+    case k_Jump:
+        return k_WriteJump;
+    case k_Scale:
+        return k_WriteScale;
+    case k_PunchScale:
+        return k_WritePunch;
+    case k_Rotate:
+    case k_LookAt:
+        return euler ? k_WriteEuler : k_WriteRotate;
+    case k_LocalRotate:
+        return euler ? k_WriteLocalEuler : k_WriteLocalRotate;
+    case k_Float:
+        return k_WriteFloat;
+    case k_Int:
+        return k_WriteInt;
+    case k_Vec2:
+        return k_WriteVec2;
+    case k_Vec3:
+        return k_WriteVec3;
+    case k_Vec4:
+        return k_WriteVec4;
+    default:
+        return k_WriteAny;
+    }
+}
+
+bool IsScalarWriter(std::uint8_t i_Writer)
+{
+    return i_Writer == k_WriteFloat || i_Writer == k_WriteInt;
+}
+
+// The same values Apply writes for these kinds.
+inline void WriteLaneValue(std::uint8_t i_Writer, const TweenEngine::LaneValue& v, float i_Eased,
+                           float i_Linear)
+{
+    auto* tr = static_cast<Transform*>(v.subject);
+    const glm::vec3 a(v.from);
+    const glm::vec3 b(v.to);
+    switch (i_Writer)
+    {
+    case k_WriteVec2:
+        *static_cast<glm::vec2*>(v.subject) = glm::vec2(v.from + (v.to - v.from) * i_Eased);
+        return;
+    case k_WriteVec3:
+        *static_cast<glm::vec3*>(v.subject) = glm::vec3(v.from + (v.to - v.from) * i_Eased);
+        return;
+    case k_WriteVec4:
+        *static_cast<glm::vec4*>(v.subject) = v.from + (v.to - v.from) * i_Eased;
+        return;
+    case k_WriteMove:
+        tr->SetPosition(glm::mix(a, b, i_Eased));
+        return;
+    case k_WriteLocalMove:
+        tr->SetLocalPosition(glm::mix(a, b, i_Eased));
+        return;
+    case k_WriteJump:
+    {
+        glm::vec3 p = glm::mix(a, b, i_Eased);
+        p.y += v.param * JumpArc(i_Linear, v.count);
+        tr->SetPosition(p);
+        return;
+    }
+    case k_WriteScale:
+        tr->SetLocalScale(glm::mix(a, b, i_Eased));
+        return;
+    case k_WritePunch:
+        tr->SetLocalScale(a + b * PunchCurve(i_Eased, v.count, v.param));
+        return;
+    case k_WriteRotate:
+        tr->SetRotation(glm::slerp(ToQuat(v.from), ToQuat(v.to), i_Eased));
+        return;
+    case k_WriteLocalRotate:
+        tr->SetLocalRotation(glm::slerp(ToQuat(v.from), ToQuat(v.to), i_Eased));
+        return;
+    case k_WriteEuler:
+        tr->SetEuler(glm::mix(a, b, i_Eased));
+        return;
+    case k_WriteLocalEuler:
+        tr->SetLocalEuler(glm::mix(a, b, i_Eased));
+        return;
+    default:
+        return;
+    }
+}
+
+// Sets a clock to loop i_Place of a tween, at time i_T.
+void SetClock(TweenEngine::Clock& o_Clock, const TweenEngine::Hot& i_H, const LoopPlace& i_Place, double i_T)
+{
+    const double d = i_H.duration;
+    const double delay = i_H.delay;
+    o_Clock.t = i_T;
+    o_Clock.base = delay + i_Place.loop * d;
+    // Within twice the snapping distance of the loop end the exact arithmetic takes over, so
+    // the end is judged exactly as the ordered step judges it.
+    o_Clock.edge = delay + (i_Place.loop + 1.0) * d - 2.0 * k_TimeEpsilon;
+    const float inverse = static_cast<float>(1.0 / d);
+    o_Clock.scale = i_Place.backwards ? -inverse : inverse;
+    o_Clock.offset = i_Place.backwards ? 1.0f : 0.0f;
+}
+} // namespace
+
+double TweenEngine::ElapsedOf(std::uint32_t i_Index) const
+{
+    if (!InLane(i_Index))
+        return H(i_Index).elapsed;
+    const LaneRef& r = m_LaneOf[i_Index];
+    return m_Lanes[r.lane].clocks[r.pos].t;
+}
+
+bool TweenEngine::CanLane(std::uint32_t i_Index) const
+{
+    const Hot& h = H(i_Index);
+    constexpr std::uint32_t k_Ordered = k_Paused | k_Nested | k_Completed | k_HasOnUpdate | k_UseSetter;
+    if (h.state != k_Active || (h.flags & k_Ordered) || !(h.flags & k_Started) || h.birth == m_UpdateFrame)
+        return false;
+    // Very short loops cross an edge every step: they gain nothing from a lane.
+    if (!(h.duration > 1e-3f) || WriterOf(h) == k_WriteAny)
+        return false;
+    // Only a tween alone on its value may step out of order: of two tweens on one value the
+    // later must write last. Lanes step before the ordered pass, so a tween started later on
+    // the same value (which stays in order) still writes after it. Tweens are indexed by their
+    // value either as their target or, when aimed elsewhere, as their subject.
+    if (!h.subject)
+        return false;
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(h.subject);
+    auto aloneIn = [&](eList i_List)
+    {
+        const TweenIndex::List* list = m_Index[i_List].Find(key);
+        return !list || (list->head == i_Index && list->tail == i_Index);
+    };
+    return aloneIn(k_ListTarget) && aloneIn(k_ListSubject);
+}
+
+void TweenEngine::Enlane(std::uint32_t i_Index)
+{
+    const Hot& h = H(i_Index);
+    const std::uint8_t writer = WriterOf(h);
+    const EaseType ease = ease_detail::Resolve(h.ease, k_DefaultEase);
+    const bool realtime = (h.flags & k_Realtime) != 0;
+    // The lane of this writer and curve, else an empty one (curve parameters may take many
+    // values over a session, so lanes are reused rather than piled up), else a new one.
+    std::uint32_t lane = 0;
+    std::uint32_t empty = k_None;
+    while (lane < m_Lanes.size())
+    {
+        const Lane& l = m_Lanes[lane];
+        if (l.writer == writer && l.ease == ease && l.realtime == realtime &&
+            l.amplitude == h.easeAmplitude && l.period == h.easePeriod)
+            break;
+        if (empty == k_None && l.slots.empty())
+            empty = lane;
+        ++lane;
+    }
+    if (lane == m_Lanes.size())
+    {
+        if (empty != k_None)
+            lane = empty;
+        else
+            m_Lanes.emplace_back();
+        Lane& l = m_Lanes[lane];
+        l.writer = writer;
+        l.ease = ease;
+        l.realtime = realtime;
+        l.amplitude = h.easeAmplitude;
+        l.period = h.easePeriod;
+        l.curve = ease_detail::MakeCurveParams(ease, h.easeAmplitude, h.easePeriod);
+    }
+    Lane& l = m_Lanes[lane];
+    Clock& c = l.clocks.emplace_back();
+    SetClock(c, h,
+             PlaceInLoop(h.elapsed - static_cast<double>(h.delay), h.duration, h.loopType == eLoopType::Yoyo),
+             h.elapsed);
+    if (IsScalarWriter(writer))
+        l.scalars.push_back(ScalarValue{h.subject, h.from.x, h.to.x - h.from.x});
+    else
+        l.values.push_back(LaneValue{h.subject, h.from, h.to, h.param, h.count});
+    l.slots.push_back(i_Index);
+    m_LaneOf[i_Index] = LaneRef{lane, static_cast<std::uint32_t>(l.slots.size() - 1)};
+    H(i_Index).flags |= k_InLane;
+}
+
+void TweenEngine::Evict(std::uint32_t i_Index, bool i_Rejoin)
+{
+    const LaneRef r = m_LaneOf[i_Index];
+    Lane& l = m_Lanes[r.lane];
+    H(i_Index).elapsed = l.clocks[r.pos].t;
+    const std::uint32_t last = static_cast<std::uint32_t>(l.slots.size() - 1);
+    if (r.pos != last)
+    {
+        l.clocks[r.pos] = l.clocks[last];
+        if (IsScalarWriter(l.writer))
+            l.scalars[r.pos] = l.scalars[last];
+        else
+            l.values[r.pos] = l.values[last];
+        l.slots[r.pos] = l.slots[last];
+        m_LaneOf[l.slots[r.pos]].pos = r.pos;
+    }
+    l.clocks.pop_back();
+    if (IsScalarWriter(l.writer))
+        l.scalars.pop_back();
+    else
+        l.values.pop_back();
+    l.slots.pop_back();
+    m_LaneOf[i_Index] = LaneRef{k_None, 0};
+    H(i_Index).flags &= ~k_InLane;
+    if (i_Rejoin)
+        m_Joining.push_back(Step{i_Index, H(i_Index).generation, L(i_Index).order});
+}
+
+void TweenEngine::MergeJoining()
+{
+    if (m_Joining.empty())
+        return;
+    auto byOrder = [](const Step& a, const Step& b)
+    {
+        return a.order < b.order;
+    };
+    std::sort(m_Joining.begin(), m_Joining.end(), byOrder);
+    m_MergeScratch.clear();
+    std::merge(m_Slow.begin(), m_Slow.end(), m_Joining.begin(), m_Joining.end(),
+               std::back_inserter(m_MergeScratch), byOrder);
+    m_Slow.swap(m_MergeScratch);
+    m_Joining.clear();
+}
+
+// A clock reached its edge: the exact arithmetic wraps it into its next loop, or hands the
+// tween over to the ordered pass to complete. Returns the linear progress, or -1 when handed
+// over (the clock keeps its time before this step, which the ordered pass then takes).
+float TweenEngine::CrossLoop(std::uint32_t i_Lane, std::uint32_t i_Pos, double i_Elapsed)
+{
+    Lane& l = m_Lanes[i_Lane];
+    const std::uint32_t index = l.slots[i_Pos];
+    const Hot& h = H(index);
+    const double p = i_Elapsed - static_cast<double>(h.delay);
+    const double d = h.duration;
+    if (h.loops > 0 && p >= d * h.loops - k_TimeEpsilon)
+    {
+        Evict(index, true);
+        return -1.0f;
+    }
+    const LoopPlace place = PlaceInLoop(p, d, h.loopType == eLoopType::Yoyo);
+    SetClock(l.clocks[i_Pos], h, place, i_Elapsed);
+    return static_cast<float>(place.frac);
+}
+
+// One lane's step. Positions run backwards so a tween handed over (swapped out for the last
+// one, already stepped) does not disturb the walk.
+template <EaseType E, int W>
+void TweenEngine::RunLane(std::uint32_t i_Lane, double i_Delta)
+{
+    Lane& l = m_Lanes[i_Lane];
+    const ease_detail::CurveParams curve = l.curve;
+    const std::uint8_t writer = l.writer;
+    for (std::uint32_t k = static_cast<std::uint32_t>(l.clocks.size()); k-- > 0;)
+    {
+        Clock& c = l.clocks[k];
+        const double t = c.t + i_Delta;
+        float linear;
+        if (t < c.edge) [[likely]]
+        {
+            c.t = t;
+            linear = std::clamp(c.offset + static_cast<float>(t - c.base) * c.scale, 0.0f, 1.0f);
+        }
+        else
+        {
+            linear = CrossLoop(i_Lane, k, t);
+            if (linear < 0.0f)
+                continue;
+        }
+        const float eased = ease_detail::Curve<E>(linear, curve);
+        if constexpr (W == k_WriteFloat)
+        {
+            const ScalarValue& v = l.scalars[k];
+            *static_cast<float*>(v.subject) = v.from + v.delta * eased;
+        }
+        else if (writer == k_WriteFloat || writer == k_WriteInt)
+        {
+            const ScalarValue& v = l.scalars[k];
+            const float x = v.from + v.delta * eased;
+            if (writer == k_WriteFloat)
+                *static_cast<float*>(v.subject) = x;
+            else
+                *static_cast<int*>(v.subject) = static_cast<int>(std::lround(x));
+        }
+        else
+        {
+            WriteLaneValue(writer, l.values[k], eased, linear);
+        }
+    }
+}
+
+void TweenEngine::RunLanes(double i_Scaled, double i_Unscaled)
+{
+    for (std::uint32_t i = 0; i < m_Lanes.size(); ++i)
+    {
+        const Lane& l = m_Lanes[i];
+        if (l.clocks.empty())
+            continue;
+        const double dt = l.realtime ? i_Unscaled : i_Scaled;
+        const bool floats = l.writer == k_WriteFloat;
+        ease_detail::WithCurve(l.ease,
+                               [&](auto i_Curve)
+                               {
+                                   constexpr EaseType e = decltype(i_Curve)::value;
+                                   if (floats)
+                                       RunLane<e, k_WriteFloat>(i, dt);
+                                   else
+                                       RunLane<e, k_WriteAny>(i, dt);
+                               });
+    }
 }
 
 } // namespace vx

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vx
 {
@@ -62,8 +63,9 @@ public:
 
     const std::string& sprite() const { return m_Sprite; }
     // Empty clears it; a name that names no PNG leaves the image empty (drawn as nothing)
-    // and is reported once.
-    void SetSprite(std::string i_Name) { m_Sprite = std::move(i_Name); }
+    // and is reported once. Copied into the name's own storage, so swapping between sprites
+    // (a button's normal and grey faces) allocates nothing once it holds the longest name.
+    void SetSprite(std::string_view i_Name) { m_Sprite.assign(i_Name.data(), i_Name.size()); }
     float cornerRadius() const { return m_CornerRadius; }
     void SetCornerRadius(float i_Radius) { m_CornerRadius = i_Radius; }
     bool preserveAspect() const { return m_PreserveAspect; }

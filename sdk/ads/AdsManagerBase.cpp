@@ -1,5 +1,8 @@
 #include "sdk/ads/AdsManagerBase.h"
 
+#include "sdk/core/GameConfig.h"
+#include "sdk/core/StorageManager.h"
+
 namespace TavroGamesSDKSlim
 {
 
@@ -27,6 +30,22 @@ eRewardVideoCallResult AdsManagerBase::ShowRewardVideo(std::function<void()> i_C
     (void)i_CloseWithFailCallback;
     (void)i_PlacementName;
     return eRewardVideoCallResult::AdsMediationNotInitialized;
+}
+
+void AdsManagerBase::ShowInterstitial(const std::string& i_Placement)
+{
+    // No network has been started: nothing to show, so no open or close will come.
+    (void)i_Placement;
+}
+
+bool AdsManagerBase::IsInterstitialCoolDownSatisfied() const
+{
+    return StorageManager::Instance()->InterstitialCoolDownCounter <= 0;
+}
+
+int AdsManagerBase::InterstitialMinLevel() const
+{
+    return GameConfig::Instance()->AdsMediation.InterstitialMinLevel();
 }
 
 void AdsManagerBase::SetShortcutKeyPress()

@@ -4,7 +4,8 @@
 // Game code subscribes to the three global callback hubs here. Until a mediation network is
 // started no video or interstitial is ever available, so reward buttons show their
 // unavailable state and requests answer that the mediation is not initialised.
-// Depends on: sdk/core/Singleton, sdk/ads (callback hubs), platform/core (Event).
+// Depends on: sdk/core/Singleton, sdk/ads (callback hubs), platform/core (Event); the storage
+// (cool-down) and the configuration's remote minimum level in the .cpp.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -51,6 +52,15 @@ public:
     virtual eRewardVideoCallResult ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback,
                                                    std::function<void()> i_CloseWithFailCallback,
                                                    const std::string& i_PlacementName);
+
+    // Asks for an interstitial for the placement. A network that shows one raises the global
+    // open from inside this call and the close when it is dismissed; with none nothing is
+    // shown and nothing is raised.
+    virtual void ShowInterstitial(const std::string& i_Placement);
+    // The pause between interstitials is over (the storage's count-down reached 0).
+    bool IsInterstitialCoolDownSatisfied() const;
+    // The first level number an interstitial may be shown at (remote "InterstitialMinLevel").
+    int InterstitialMinLevel() const;
 
     virtual void LevelLoaded();
     virtual void LevelCompleted();

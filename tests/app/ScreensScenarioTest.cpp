@@ -4,7 +4,7 @@
 // settings toggles, and a failure with its revive countdown.
 #include "tests/game/flow/FlowFixture.h"
 
-#include "game/economy/UpgradeShop.h"
+#include "game/economy/LevelUpButtons.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Transform.h"
@@ -158,12 +158,21 @@ protected:
     {
         return i_Button && StepUntil([&] { return Pressable(i_Button); }, i_Seconds);
     }
+    // The gameplay screen's upgrade buttons, in hierarchy order.
+    std::vector<Voxloop::LevelUpButton*> UpgradeButtons()
+    {
+        std::vector<Voxloop::LevelUpButton*> buttons;
+        if (MenuScreenBase* screen = Menus()->FindScreen(MenuManager::k_ScreenGameplay))
+            screen->gameObject()->GetComponentsInChildren(buttons, true);
+        return buttons;
+    }
     // Plays the level as a thumb would: taps the middle of the play area four times a second,
-    // buys what it can afford (the shop has no buttons of its own yet) and declines the
-    // new-figure offer with its "no thanks".
+    // presses an upgrade button it can afford and declines the new-figure offer with its
+    // "no thanks".
     bool PlayUntil(const std::function<bool()>& i_Done, double i_Seconds)
     {
         vx::GameObject* decline = Need(MenuManager::k_ScreenNewItemUnlocked, "No Thanks Button");
+        const std::vector<Voxloop::LevelUpButton*> upgrades = UpgradeButtons();
         int frame = 0;
         return StepUntil(
             [&]
@@ -175,10 +184,12 @@ protected:
                 else if (GM()->GameState == eGameState::Playing && ++frame % 15 == 0)
                 {
                     vx::InputSystem::Of(*m_World).InjectTap({k_Width * 0.5f, k_Height * 0.5f});
-                    if (Voxloop::Level* level = Voxloop::LevelManager::Instance()->CurrentLevel())
-                        for (int kind = 0; kind < 4; ++kind)
-                            if (Voxloop::UpgradeShop::Buy(*level, static_cast<Voxloop::eUpgradeKind>(kind)))
-                                break;
+                    for (Voxloop::LevelUpButton* upgrade : upgrades)
+                        if (Pressable(upgrade->Button()->gameObject()))
+                        {
+                            Click(Centre(*upgrade->Button()->gameObject()));
+                            break;
+                        }
                 }
                 return false;
             },

@@ -3,6 +3,9 @@
 #include "tests/game/flow/FlowFixture.h"
 
 #include "app/lib/WindowPlayer.h"
+#include "game/economy/LevelUpButton.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/OverlayList.h"
 
@@ -94,4 +97,24 @@ TEST_F(WindowPlayerTest, EscPausesAnyKeyOrClickResumesAndASecondEscQuits)
     m_Player->SetWindowActive(true);
     EXPECT_EQ(GM()->GameState, eGameState::Paused);
     EXPECT_TRUE(m_Player->HandleEscape()) << "the second Esc quits";
+}
+
+// Keys 1-4 are shortcuts for the four upgrade buttons (loops, add turret, turrets, income): a key
+// buys as a click on its button would, and only while that button can be pressed.
+TEST_F(WindowPlayerTest, NumberKeysBuyThroughTheirUpgradeButtonsOnlyWhenTheButtonCanBePressed)
+{
+    Voxloop::Level* level = Voxloop::LevelManager::Instance()->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    Storage()->SetCoinsAmount(0);
+    Voxloop::LevelUpButton::OnLevelUp.Raise(); // every button redraws: all grey
+    m_Player->HandleKey('4');
+    EXPECT_EQ(level->CurrentIncomeLevel, 1) << "a grey button's key buys nothing";
+
+    Storage()->SetCoinsAmount(100000);
+    Voxloop::LevelUpButton::OnLevelUp.Raise();
+    m_Player->HandleKey('4');
+    EXPECT_EQ(level->CurrentIncomeLevel, 2);
+    EXPECT_LT(Storage()->CoinsAmount(), 100000) << "paid like a click";
+    m_Player->HandleKey('2');
+    EXPECT_EQ(level->CurrentAddedLevel, 2);
 }

@@ -1,4 +1,5 @@
 #include "platform/core/World.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -772,6 +773,168 @@ TEST_F(TweenTest, NestedSequencesPlayBackwardsInAYoyoAndStopWhenAChildKillsThem)
     EXPECT_EQ(d, 0.0f);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(vx::TweenEngine::Of(world).ActiveCount(), 0);
+}
+
+// ---- running tweens that step apart from the creation order ------------------------------------
+// A running tween without per-step callbacks, alone on its value, is stepped in a pass of its
+// own grouped with tweens like it; these check that nothing it does can be told apart.
+
+TEST_F(TweenTest, OfTwoTweensOnOneValueTheLaterWinsWhileBothRun)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstAimedElsewhere;
+        bool secondAimedElsewhere;
+    };
+    const Case cases[] = {
+        {"both aimed at the value", false, false},
+        {"the first aimed elsewhere", true, false},
+        {"the second aimed elsewhere", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        World w;
+        int elsewhere = 0;
+        float v = 0.0f;
+        Tween first = Tweens::Float(&v, 10.0f, 2.0f).SetEase(EaseType::Linear);
+        if (c.firstAimedElsewhere)
+            first.SetTarget(&elsewhere);
+        for (int i = 0; i < 20; ++i)
+            w.Frame(k_Dt);
+        Tween second = Tweens::Float(&v, -10.0f, 2.0f).SetEase(EaseType::Linear);
+        if (c.secondAimedElsewhere)
+            second.SetTarget(&elsewhere);
+        for (int i = 0; i < 31; ++i)
+            w.Frame(k_Dt);
+        // The second took its start from the first's value in the frame it started (21).
+        const float from = 10.0f * (21.0f / 60.0f) / 2.0f;
+        EXPECT_NEAR(v, from + (-10.0f - from) * (31.0f / 60.0f) / 2.0f, 1e-4f);
+        second.Kill();
+        w.Frame(k_Dt);
+        EXPECT_NEAR(v, 10.0f * (52.0f / 60.0f) / 2.0f, 1e-4f) << "the first writes again";
+    }
+}
+
+TEST_F(TweenTest, RunningTweensOnTheirOwnValueFollowControlsAndOptionChanges)
+{
+    enum class eAction
+    {
+        PauseByHandle,
+        PauseByTarget,
+        ToggleById,
+        SetEase,
+        SetLoops,
+        Complete,
+        KillByTarget,
+        DestroyTheObject,
+    };
+    for (eAction action :
+         {eAction::PauseByHandle, eAction::PauseByTarget, eAction::ToggleById, eAction::SetEase,
+          eAction::SetLoops, eAction::Complete, eAction::KillByTarget, eAction::DestroyTheObject})
+    {
+        SCOPED_TRACE(static_cast<int>(action));
+        World w;
+        GameObject* mover = w.CreateObject("mover");
+        float v = 0.0f;
+        int completes = 0;
+        Tween t =
+            Tweens::Float(&v, 1.0f, 1.0f).SetEase(EaseType::Linear).SetId(4).OnComplete([&] { ++completes; });
+        Tween move = Tweens::LocalMove(mover->transform(), {6, 0, 0}, 5.0f).SetEase(EaseType::Linear);
+        for (int i = 0; i < 30; ++i)
+            w.Frame(k_Dt);
+        EXPECT_FLOAT_EQ(t.Elapsed(), 0.5f);
+        switch (action)
+        {
+        case eAction::PauseByHandle:
+        case eAction::PauseByTarget:
+        case eAction::ToggleById:
+        {
+            if (action == eAction::PauseByHandle)
+                t.Pause();
+            else if (action == eAction::PauseByTarget)
+                EXPECT_EQ(Tweens::PauseByTarget(&v), 1);
+            else
+                EXPECT_EQ(Tweens::TogglePauseById(4), 1);
+            for (int i = 0; i < 10; ++i)
+                w.Frame(k_Dt);
+            EXPECT_FLOAT_EQ(v, 0.5f);
+            EXPECT_FLOAT_EQ(t.Elapsed(), 0.5f);
+            t.Play();
+            w.Frame(k_Dt);
+            EXPECT_NEAR(v, 31.0f / 60.0f, 1e-5f);
+            break;
+        }
+        case eAction::SetEase:
+            t.SetEase(EaseType::InQuad);
+            w.Frame(k_Dt);
+            EXPECT_NEAR(v, (31.0f / 60.0f) * (31.0f / 60.0f), 1e-5f);
+            break;
+        case eAction::SetLoops:
+            t.SetLoops(2, eLoopType::Yoyo);
+            for (int i = 0; i < 60; ++i)
+                w.Frame(k_Dt);
+            EXPECT_NEAR(v, 0.5f, 1e-4f) << "half way back";
+            EXPECT_EQ(completes, 0);
+            for (int i = 0; i < 30; ++i)
+                w.Frame(k_Dt);
+            EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(completes, 1);
+            break;
+        case eAction::Complete:
+            t.Complete();
+            EXPECT_EQ(v, 1.0f);
+            EXPECT_EQ(completes, 1);
+            break;
+        case eAction::KillByTarget:
+            EXPECT_EQ(Tweens::KillByTarget(&v), 1);
+            w.Frame(k_Dt);
+            EXPECT_FLOAT_EQ(v, 0.5f);
+            break;
+        case eAction::DestroyTheObject:
+            w.Destroy(mover);
+            EXPECT_FALSE(move.IsActive());
+            break;
+        }
+        for (int i = 0; i < 5; ++i)
+            w.Frame(k_Dt); // nothing writes to what is gone
+        EXPECT_EQ(move.IsActive(), action != eAction::DestroyTheObject);
+        EXPECT_EQ(t.IsActive(), action != eAction::Complete && action != eAction::KillByTarget &&
+                                    action != eAction::SetLoops);
+    }
+}
+
+TEST_F(TweenTest, TweensCompletingInOneFrameCompleteInCreationOrder)
+{
+    // Different curves, kinds and callbacks, so they step in different passes until the end.
+    std::vector<int> order;
+    float values[5] = {};
+    GameObject* mover = world.CreateObject("mover");
+    Tweens::Float(&values[0], 1, 1).SetEase(EaseType::OutBack).OnComplete([&] { order.push_back(0); });
+    Tweens::LocalMove(mover->transform(), {1, 0, 0}, 1).OnComplete([&] { order.push_back(1); });
+    Tweens::Float(&values[1], 1, 1).OnUpdate([] {}).OnComplete([&] { order.push_back(2); });
+    Tweens::Float(&values[2], 1, 1).SetEase(EaseType::Linear).OnKill([&] { order.push_back(3); });
+    Tweens::Float(&values[3], 1, 1).SetEase(EaseType::OutBack).OnComplete([&] { order.push_back(4); });
+    Frames(59);
+    EXPECT_TRUE(order.empty());
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(values[2], 1.0f);
+}
+
+TEST_F(TweenTest, ATweenAfterOthersEndedEasesAndWritesAsItsOwn)
+{
+    // Steps through storage other tweens left empty: another curve, curve parameters and kind.
+    float a = 0.0f;
+    Tweens::Float(&a, 1, 0.5f).SetEase(EaseType::OutElastic, 1.5f, 0.4f);
+    Frames(31);
+    ASSERT_EQ(a, 1.0f);
+    tr->SetLocalPosition({0, 0, 0});
+    Tweens::LocalMove(tr, {8, 0, 0}, 1).SetEase(EaseType::OutBack);
+    Frames(30); // started between frames: the first of them steps it by a whole frame
+    EXPECT_NEAR(tr->LocalPosition().x, 8.0f * EvaluateEase(EaseType::OutBack, 0.5f), 1e-4f);
 }
 
 // Each world gets its own engine on first use; a world made where a destroyed one stood starts

@@ -1,6 +1,7 @@
 // The menu manager and the screen base over a hand-built container of the eight screens
 // (and once over the shipped container template): when a screen counts as opened, what a
 // reset does, what closing does to its buttons.
+#include "tests/sdk/ui/GamePieceStandIns.h"
 #include "tests/sdk/ui/ScreenKit.h"
 
 #include "platform/assets/AssetStore.h"
@@ -215,6 +216,7 @@ TEST(ScreensTemplate, RegistersTheEightScreensHidden)
     vx::World world;
     RegisterSdkUiComponents();
     vx::AssetStore::Current().SetRoot(VOXLOOP_ASSETS_DIR);
+    ScreenKit::StandInForGamePieces();
     MenuManager* menus = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
     vx::PrefabLibrary::Current().Instantiate("UI/Screens", nullptr);
     const std::vector<const char*> names = {

@@ -7,6 +7,7 @@
 #include "sdk/ui/Screen_Settings.h"
 #include "sdk/ui/SettingsButton.h"
 #include "sdk/ui/VibrationButton.h"
+#include "tests/sdk/ui/GamePieceStandIns.h"
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
@@ -76,6 +77,7 @@ protected:
         m_World.screen().height = 960;
         RegisterSdkUiComponents();
         vx::AssetStore::Current().SetRoot(VOXLOOP_ASSETS_DIR);
+        ScreenKit::StandInForGamePieces();
         MenuVariablesEditor& menus = GameConfig::Instance()->Menus;
         menus.ExtendedButtonCanDoHaptics = true;
         menus.DelayForNoThanksButton = 2.0f;

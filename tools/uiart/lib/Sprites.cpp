@@ -146,6 +146,58 @@ Sdf HandShape()
     return Subtract(hand, gaps);
 }
 
+// ---- Upgrade button shapes ----
+
+// A small turret seen from the front: a plinth, a dome and a barrel raised to the right.
+Sdf TurretShape()
+{
+    return Union(
+        {RoundedBox({40, 88}, {112, 114}, 8), Circle({76, 80}, 24), Capsule({80, 72}, {112, 42}, 9)});
+}
+
+Sdf LoopSegmentShape()
+{
+    // A U of track: the lower half of a ring and two straight rails, with sleepers across.
+    const Sdf bend = Subtract(Ring({64, 62}, 38, 14), RoundedBox({0, 0}, {128, 62}, 0));
+    const Sdf rails = Union({RoundedBox({19, 22}, {33, 64}, 3), RoundedBox({95, 22}, {109, 64}, 3)});
+    return Union({bend, rails, Capsule({12, 34}, {40, 34}, 4), Capsule({88, 34}, {116, 34}, 4)});
+}
+
+Sdf NewTurretShape()
+{
+    return Union({TurretShape(), Capsule({28, 14}, {28, 50}, 7), Capsule({10, 32}, {46, 32}, 7)});
+}
+
+Sdf TurretUpgradeShape()
+{
+    return Union({TurretShape(), Capsule({12, 44}, {28, 26}, 7), Capsule({28, 26}, {44, 44}, 7),
+                  Capsule({12, 64}, {28, 46}, 7), Capsule({28, 46}, {44, 64}, 7)});
+}
+
+Sdf IncomeShape()
+{
+    // A stack of coins with an arrow going up beside it.
+    return Union({RoundedBox({10, 90}, {72, 110}, 10), RoundedBox({10, 66}, {72, 86}, 10),
+                  RoundedBox({10, 42}, {72, 62}, 10), Polygon({{98, 12}, {122, 42}, {74, 42}}, 3),
+                  RoundedBox({91, 38}, {105, 110}, 4)});
+}
+
+Sdf UpArrowShape()
+{
+    return Union({Polygon({{64, 10}, {116, 64}, {12, 64}}, 6), RoundedBox({44, 56}, {84, 116}, 8)});
+}
+
+// The face of an upgrade button with its lip, drawn at the button's size so it never stretches.
+Image DrawUpgradeBase(std::uint32_t i_Face, std::uint32_t i_Lip)
+{
+    Image img(216, 264);
+    Fill(img, RoundedBox({0, 8}, {216, 264}, 36), Hex(i_Lip));
+    Fill(img, RoundedBox({0, 0}, {216, 254}, 36), Hex(i_Face));
+    // A soft highlight along the top keeps the face from reading as flat paper.
+    Fill(img, RoundedBox({18, 12}, {198, 40}, 14), Hex(0xFFFFFF, 0.22));
+    return img;
+}
+
 // ---- Drawings ----
 
 Image DrawCoin()
@@ -241,6 +293,13 @@ const std::vector<SpriteSpec> k_Sprites = {
     {"CircleRing", 256, 256, true, "the track of the revive countdown (RV Circle)", [] { return Glyph(Ring({128, 128}, 104, 40), 256, 256); }},
     {"Circle", 256, 256, true, "a disc: the radial fill of the countdown, dots, badges", [] { return Glyph(Circle({128, 128}, 124), 256, 256); }},
     {"Hand", 128, 128, true, "a pointing hand for a tutorial hint", [] { return Glyph(HandShape()); }},
+    {"LoopSegment", 128, 128, true, "the loop upgrade button: another track segment", [] { return Glyph(LoopSegmentShape()); }},
+    {"NewTurret", 128, 128, true, "the add-turret upgrade button", [] { return Glyph(NewTurretShape()); }},
+    {"TurretUpgrade", 128, 128, true, "the turret upgrade button", [] { return Glyph(TurretUpgradeShape()); }},
+    {"Income", 128, 128, true, "the income upgrade button (coins going up)", [] { return Glyph(IncomeShape()); }},
+    {"UpArrow", 128, 128, true, "the buyable marker on an upgrade button", [] { return Glyph(UpArrowShape()); }},
+    {"UpgradeBase", 216, 264, false, "an upgrade button's face while it can be bought (sunny, with its lip)", [] { return DrawUpgradeBase(0xFFB627, 0xE8961A); }},
+    {"UpgradeBaseGray", 216, 264, false, "an upgrade button's face while it cannot be bought", [] { return DrawUpgradeBase(0xBFB3A6, 0x9C9085); }},
 };
 // clang-format on
 
