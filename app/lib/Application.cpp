@@ -42,9 +42,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <locale>
 #include <memory>
+#include <new>
 
 namespace Voxloop
 {
@@ -656,6 +658,17 @@ int RunMain(int i_Argc, char** i_Argv)
         // The start-up check loads everything the configuration names, so this means an
         // asset was reached that nothing names: still one clear line, never an abort.
         std::fprintf(stderr, "voxloop: %s\n", e.what());
+        return 2;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::fprintf(stderr, "voxloop: not enough memory (std::bad_alloc)\n");
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        // Building the scene from checked assets can still meet the machine's limits.
+        std::fprintf(stderr, "voxloop: cannot go on: %s\n", e.what());
         return 2;
     }
 }

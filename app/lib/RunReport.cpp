@@ -97,7 +97,8 @@ void RunReport::HandleUpgradeBought(eUpgradeKind i_Kind)
 
 void RunReport::HandleCoins(int i_Balance)
 {
-    const int change = i_Balance - m_LastBalance;
+    // Wide: a stored balance may sit at either end of the int range.
+    const std::int64_t change = std::int64_t{i_Balance} - m_LastBalance;
     if (change > 0)
         m_CoinsEarned += change;
     else

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -53,8 +54,8 @@ private:
     int m_CompletedLevels = 0;
     int m_VoxelsDropped = 0;
     int m_Reveals = 0;
-    int m_CoinsEarned = 0;
-    int m_CoinsSpent = 0;
+    std::int64_t m_CoinsEarned = 0;
+    std::int64_t m_CoinsSpent = 0;
     int m_LastBalance = 0;
     std::map<std::string, int> m_Upgrades;
     std::map<std::string, int> m_Ads;

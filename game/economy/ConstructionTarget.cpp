@@ -1,5 +1,6 @@
 #include "game/economy/ConstructionTarget.h"
 
+#include "game/economy/RevealDamage.h"
 #include "game/track/LevelContext.h"
 #include "game/track/Voxel.h"
 #include "game/track/VoxelDropper.h"
@@ -133,18 +134,8 @@ void ConstructionTarget::ApplyDamage(float i_Damage)
         return;
     float d = i_Damage == -1.0f ? GameConfig::Instance()->GamePlay.DamageForEachVoxel : i_Damage;
     while (d > 0.0f && !m_IsConstructionCompleted)
-    {
-        const float h = m_CurrentVoxelHealth;
-        if (d < h)
-        {
-            m_CurrentVoxelHealth = h - d;
-            d = 0.0f;
-            continue;
-        }
-        m_CurrentVoxelHealth = 1.0f;
-        ActivateVoxel();
-        d = d == h ? 0.0f : d - 1.0f;
-    }
+        if (RevealDamageStep(m_CurrentVoxelHealth, d))
+            ActivateVoxel();
 }
 
 void ConstructionTarget::ActivateVoxel()

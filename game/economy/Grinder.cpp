@@ -70,7 +70,7 @@ void Grinder::HandleVoxelReachedToCoinPoint()
     {
         m_CoinCounter -= 1.0f;
         StorageManager* storage = StorageManager::Instance();
-        storage->SetCoinsAmount(storage->CoinsAmount() + income);
+        storage->SetCoinsAmount(StorageManager::SaturatingAdd(storage->CoinsAmount(), income));
         paid = true;
     }
     if (paid)

@@ -9,6 +9,8 @@
 #include "sdk/core/StorageManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
+#include <algorithm>
+
 namespace Voxloop
 {
 
@@ -20,7 +22,8 @@ void GameManager::OnAwakeEvent()
     IsGameStartedNewFlag = true;
     // The highest level reached is where play resumes after every launch.
     StorageManager* storage = StorageManager::Instance();
-    storage->SetCurrentLevel(storage->HighScoreLevel());
+    // A stored level below the first (edited or damaged data) resumes at the first.
+    storage->SetCurrentLevel(std::max(storage->HighScoreLevel(), storage->DefaultStartlevel));
 }
 
 void GameManager::Start()

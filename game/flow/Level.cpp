@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Voxloop
 {
@@ -83,14 +84,16 @@ void Level::SetLevelConfig(const LevelConfig& i_LevelConfig)
     m_LevelConfig = &i_LevelConfig;
     const auto& gameplay = GameConfig::Instance()->GamePlay;
     StorageManager* storage = StorageManager::Instance();
-    int coins = i_LevelConfig.StartingCoinAmount;
+    double coins = i_LevelConfig.StartingCoinAmount;
     if (gameplay.IsCoinPermanent)
     {
         const float carried =
             gameplay.CoinMultiplierPassingToNextLevel * static_cast<float>(storage->CoinsAmount());
-        coins += static_cast<int>(std::trunc(carried));
+        coins += std::trunc(static_cast<double>(carried));
     }
-    storage->SetCoinsAmount(coins);
+    // A stored balance near the int limit must not carry over past it.
+    const double limit = static_cast<double>(std::numeric_limits<int>::max());
+    storage->SetCoinsAmount(static_cast<int>(std::clamp(coins, -limit - 1.0, limit)));
 }
 
 float Level::DamageForEachVoxel() const

@@ -1,6 +1,9 @@
 #include "game/flow/PoolCheck.h"
 
+#include "game/economy/ConstructionTarget.h"
 #include "game/flow/LevelConfig.h"
+#include "game/track/Target.h"
+#include "game/track/VoxelDropper.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Prefab.h"
 #include "platform/json/JsonDocument.h"
@@ -25,6 +28,33 @@ bool HasTemplate(const TavroGamesSDKSlim::PoolConfig& i_Config)
                        { return static_cast<bool>(i_Template); });
 }
 
+// The component the game looks for on an object of i_Kind's pool, where without it the level
+// could not finish: a falling voxel that never arrives, a figure that never rides, a reveal
+// figure that is never built. Null for the kinds whose objects are only decoration.
+const char* RequiredComponent(ePoolType i_Kind, const vx::GameObject& i_Template)
+{
+    if (i_Kind == ePoolType::VoxelDropper)
+        return i_Template.GetComponent<VoxelDropper>() ? nullptr : "VoxelDropper";
+    if (TavroGamesSDKSlim::IsRidingFigure(i_Kind))
+        return i_Template.GetComponent<Target>() ? nullptr : "Target";
+    if (TavroGamesSDKSlim::IsRevealFigure(i_Kind))
+        return i_Template.GetComponent<ConstructionTarget>() ? nullptr : "ConstructionTarget";
+    return nullptr;
+}
+
+// Fails on the template file of a pooled object that lacks the component the game needs.
+void RequireComponent(ePoolType i_Kind, const vx::Handle<vx::GameObject>& i_Template,
+                      const vx::JsonValue& i_NameField)
+{
+    const vx::GameObject* object = i_Template.Get();
+    if (!object)
+        return;
+    if (const char* missing = RequiredComponent(i_Kind, *object))
+        RequireComponentIn(i_NameField.AsString(), missing,
+                           std::string("the game takes ") + TavroGamesSDKSlim::ToString(i_Kind) +
+                               " objects from this pool");
+}
+
 void AddOnce(std::vector<ePoolType>& io_Kinds, ePoolType i_Kind)
 {
     if (std::find(io_Kinds.begin(), io_Kinds.end(), i_Kind) == io_Kinds.end())
@@ -32,6 +62,15 @@ void AddOnce(std::vector<ePoolType>& io_Kinds, ePoolType i_Kind)
 }
 
 } // namespace
+
+void RequireComponentIn(const std::string& i_Template, const char* i_Component, const std::string& i_Why)
+{
+    vx::AssetStore::Current()
+        .Json(i_Template)
+        .Root()
+        .Child("components")
+        .Fail(std::string("a ") + i_Component + " component (" + i_Why + ")", "none");
+}
 
 void RequirePoolTemplates(std::string_view i_ResourceName,
                           const TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig& i_Definitions,
@@ -43,16 +82,25 @@ void RequirePoolTemplates(std::string_view i_ResourceName,
     for (ePoolType kind : i_Kinds)
     {
         const TavroGamesSDKSlim::PoolConfig* config = i_Definitions.Find(kind);
-        if (config && HasTemplate(*config))
-            continue;
         const std::string name = TavroGamesSDKSlim::ToString(kind);
         const std::string why = " (the game takes " + name + " objects from this pool)";
-        std::size_t index = 0;
-        while (index < keys.ArraySize() && keys.At(index).AsString() != name)
-            ++index;
-        if (!config || index == keys.ArraySize())
+        // A later duplicate key is the entry that counts.
+        std::size_t index = keys.ArraySize();
+        while (index-- > 0 && keys.At(index).AsString() != name)
+        {
+        }
+        if (!config || index == static_cast<std::size_t>(-1))
             keys.Fail("an entry for " + name + why, "none");
         const vx::JsonValue entry = pools.Child("valueData").At(index);
+        if (HasTemplate(*config))
+        {
+            if (config->UseList)
+                for (std::size_t i = 0; i < config->TemplateList.size(); ++i)
+                    RequireComponent(kind, config->TemplateList[i], entry.Child("TemplateList").At(i));
+            else
+                RequireComponent(kind, config->Template, entry.Child("Template"));
+            continue;
+        }
         if (config->UseList)
             entry.Child("TemplateList").Fail("at least one template resource name" + why, "no template");
         const vx::JsonValue field = entry.Child("Template");

@@ -12,6 +12,10 @@
 #include "sdk/core/GameSettings.h"
 #include "sdk/core/PoolConfig.h"
 
+#include <exception>
+#include <new>
+#include <string>
+
 namespace Voxloop
 {
 
@@ -33,6 +37,8 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         }
         // Fills the world's configuration caches, which the game then reads.
         ValidateAllConfiguration();
+        // Builds the reveal templates, so a reveal kind without one is named on its level's list.
+        CheckLevelsCanFinish();
         // Templates are built now too: a broken figure or level template stops the start.
         for (const std::string& name : ConfigurationAssetNames())
             vx::PrefabLibrary::Current().Template(name);
@@ -48,6 +54,17 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
     catch (const vx::AssetError& e)
     {
         o_Error = e.what();
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        o_Error = "not enough memory to load the assets (std::bad_alloc)";
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        // Anything else a loader ran into still ends the start with one line, never an abort.
+        o_Error = std::string("the assets could not be loaded: ") + e.what();
         return false;
     }
 }

@@ -131,6 +131,10 @@ std::string AssetStore::ReadText(std::string_view i_Name, std::string_view i_Ext
     if (!fs::is_regular_file(path, ec))
         throw AssetError(path + ": expected an asset file, found " +
                          (fs::exists(path, ec) ? "something that is not a file" : "nothing"));
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > k_MaxFileBytes)
+        throw AssetError(path + ": expected a file of at most " + std::to_string(k_MaxFileBytes) +
+                         " bytes, found " + std::to_string(size) + " bytes");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw AssetError(path + ": expected a readable file, found " + std::strerror(errno));

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/json/JsonDocument.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ namespace vx
 class AssetStore : public IWorldService
 {
 public:
+    // Largest file read: the biggest shipped asset is 130 KB and a figure of the most voxels
+    // allowed bakes to about 4 MB; a larger file is a mistake, and reading it would hold up the
+    // start.
+    static constexpr std::uintmax_t k_MaxFileBytes = 16u * 1024u * 1024u;
+
     AssetStore();
     ~AssetStore() override;
 
@@ -46,7 +52,8 @@ public:
     std::string PathOf(std::string_view i_Name, std::string_view i_Extension) const;
     bool Exists(std::string_view i_Name, std::string_view i_Extension = ".json") const;
 
-    // The whole file <name><extension>, e.g. ReadText("models/Burger", ".vox").
+    // The whole file <name><extension>, e.g. ReadText("models/Burger", ".vox"); a file larger
+    // than k_MaxFileBytes is refused before it is read.
     std::string ReadText(std::string_view i_Name, std::string_view i_Extension) const;
     // The parsed document <name>.json, loaded once and kept for the store's lifetime.
     const JsonDocument& Json(std::string_view i_Name);

@@ -66,6 +66,11 @@ void ReadFigureData(const JsonValue& i_Root, FigureData& o_Data)
 
     const JsonValue voxels = root.Required("Voxels");
     const std::size_t count = voxels.ArraySize();
+    // An empty figure gives the turrets nothing to knock off and a reveal figure no slot to fill.
+    if (count == 0)
+        voxels.Fail("at least 1 voxel", "none");
+    if (count > k_MaxFigureVoxels)
+        voxels.Fail("at most " + std::to_string(k_MaxFigureVoxels) + " voxels", std::to_string(count));
     data.voxels.resize(count);
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -86,6 +91,9 @@ void ReadFigureData(const JsonValue& i_Root, FigureData& o_Data)
         voxel.Need("neighbours", v.neighbours);
         voxel.Finish();
         const JsonValue list = voxel.Value().Child("neighbours");
+        if (v.neighbours.size() > k_MaxVoxelNeighbours)
+            list.Fail("at most " + std::to_string(k_MaxVoxelNeighbours) + " neighbours",
+                      std::to_string(v.neighbours.size()));
         for (std::size_t k = 0; k < v.neighbours.size(); ++k)
             if (v.neighbours[k] < 0 || static_cast<std::size_t>(v.neighbours[k]) >= count)
                 list.At(k).Fail("a voxel index from 0 to " + std::to_string(count - 1),

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +49,16 @@ struct FigureData
 
 inline constexpr const char* k_FigureFormat = "voxloop.figure";
 inline constexpr int k_FigureFormatVersion = 1;
+// Voxels of one figure: the shipped ones have 160 to 542; 20 000 is a figure some 40 times as
+// detailed, and its template and a few pooled copies still build well inside a second.
+inline constexpr std::size_t k_MaxFigureVoxels = 20000;
+// Neighbours of one voxel (itself included): every voxel of the 3 x 3 x 3 block around it, so
+// the knock-off traversal and the copies' re-pointing stay a small cost per voxel.
+inline constexpr std::size_t k_MaxVoxelNeighbours = 27;
 
 // Validates the document: format and version, every mesh named once with a known shape,
-// every voxel naming a mesh, neighbour indices inside the list. Throws AssetError
+// 1 to k_MaxFigureVoxels voxels, each naming a mesh, at most k_MaxVoxelNeighbours neighbour
+// indices inside the list. Throws AssetError
 // "<file>: <pointer>: expected ..., found ...". Shapes are the built-in meshes "Cube" and "Sphere".
 void ReadFigureData(const JsonValue& i_Root, FigureData& o_Data);
 // The figure data of a resource name ("figures/Burger") from the world's asset store.

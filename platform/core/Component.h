@@ -96,7 +96,11 @@ private:
     bool m_Started = false;
     bool m_EnabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool m_Registered = false;    // in the world's update lists
+    bool m_HadCoroutine = false;  // ever started one: only then does disabling look for them
     std::uint8_t m_ListedIn = 0;  // the phase lists (ePhase bits) EnableComponent put it in
+    // Its entry in each world list (update, fixed, late, pending start), so that disabling it
+    // costs the same whatever the lists hold.
+    std::uint32_t m_ListSlot[4] = {};
 };
 
 // The addresses of a component's declared fields, in declaration order, so that a copy can

@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,8 @@ class ReferenceMap
 {
 public:
     void Add(const void* i_From, void* i_To) { m_Map[i_From] = i_To; }
+    // Room for i_Entries, so a large copy does not rehash as it grows.
+    void Reserve(std::size_t i_Entries) { m_Map.reserve(i_Entries); }
     void* Lookup(const void* i_From) const
     {
         auto it = m_Map.find(i_From);

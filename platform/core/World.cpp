@@ -217,8 +217,22 @@ GameObject* World::Instantiate(const GameObject* i_Source, Transform* i_Parent)
 {
     if (!i_Source)
         return nullptr;
+    // Each object enters the map with its transform and each component: sized up front, a
+    // figure of thousands of voxels is copied without rehashing.
+    std::size_t entries = 0;
+    std::vector<const GameObject*> pending{i_Source};
+    while (!pending.empty())
+    {
+        const GameObject* go = pending.back();
+        pending.pop_back();
+        entries += 2 + go->m_Components.size();
+        for (const Transform* child : go->m_Transform.m_Children)
+            pending.push_back(child->gameObject());
+    }
     ReferenceMap map;
+    map.Reserve(entries);
     std::vector<GameObject*> made;
+    made.reserve(entries);
     GameObject* root = CloneHierarchy(i_Source, map, made);
     for (GameObject* go : made)
         for (auto& c : go->m_Components)
@@ -269,15 +283,32 @@ void World::EnableComponent(Component* i_Component)
     const std::uint8_t phases = i_Component->m_Phases;
     i_Component->m_ListedIn = phases;
     if (phases & k_PhaseUpdate)
-        m_UpdateList.push_back(i_Component);
+        List(m_UpdateList, k_UpdateSlot, i_Component);
     if (phases & k_PhaseFixedUpdate)
-        m_FixedList.push_back(i_Component);
+        List(m_FixedList, k_FixedSlot, i_Component);
     if (phases & k_PhaseLateUpdate)
-        m_LateList.push_back(i_Component);
+        List(m_LateList, k_LateSlot, i_Component);
     if (!i_Component->m_Started)
-        m_PendingStart.push_back(i_Component);
+        List(m_PendingStart, k_StartSlot, i_Component);
     i_Component->m_Registered = true;
     i_Component->OnEnable();
+}
+
+void World::List(std::vector<Component*>& io_List, std::size_t i_Slot, Component* i_Component)
+{
+    i_Component->m_ListSlot[i_Slot] = static_cast<std::uint32_t>(io_List.size());
+    io_List.push_back(i_Component);
+}
+
+void World::Unlist(std::vector<Component*>& io_List, std::size_t i_Slot, Component* i_Component)
+{
+    // Removal is a null mark at the entry the component remembers; the lists are compacted
+    // after the running pass, which renumbers the entries.
+    const std::uint32_t slot = i_Component->m_ListSlot[i_Slot];
+    VX_ASSERT(slot < io_List.size() && io_List[slot] == i_Component,
+              "a component's list entry went out of step with the world's list");
+    if (slot < io_List.size() && io_List[slot] == i_Component)
+        io_List[slot] = nullptr;
 }
 
 void World::DisableComponent(Component* i_Component)
@@ -285,28 +316,17 @@ void World::DisableComponent(Component* i_Component)
     if (!i_Component->m_EnabledCalled)
         return;
     i_Component->m_EnabledCalled = false;
-    StopCoroutinesOf(i_Component);
-    // Removal is a null mark; the lists are compacted after the running pass. Only the lists
-    // it was put in are searched, newest entries first (a component holds one live entry per
-    // list), so disabling a large pool costs what the pool has, not what the world has.
-    auto unlist = [&](std::vector<Component*>& io_List)
-    {
-        for (std::size_t i = io_List.size(); i-- > 0;)
-            if (io_List[i] == i_Component)
-            {
-                io_List[i] = nullptr;
-                return;
-            }
-    };
+    if (i_Component->m_HadCoroutine)
+        StopCoroutinesOf(i_Component);
     const std::uint8_t listed = i_Component->m_ListedIn;
     if (listed & k_PhaseUpdate)
-        unlist(m_UpdateList);
+        Unlist(m_UpdateList, k_UpdateSlot, i_Component);
     if (listed & k_PhaseFixedUpdate)
-        unlist(m_FixedList);
+        Unlist(m_FixedList, k_FixedSlot, i_Component);
     if (listed & k_PhaseLateUpdate)
-        unlist(m_LateList);
+        Unlist(m_LateList, k_LateSlot, i_Component);
     if (!i_Component->m_Started)
-        unlist(m_PendingStart);
+        Unlist(m_PendingStart, k_StartSlot, i_Component);
     i_Component->m_ListedIn = 0;
     i_Component->m_Registered = false;
     m_ListsDirty = true;
@@ -526,6 +546,8 @@ CoroutineId World::StartCoroutine(Component* i_Owner, Task i_Task)
     if (!h)
         return 0;
     const CoroutineId id = ++m_NextCoroutineId;
+    if (i_Owner)
+        i_Owner->m_HadCoroutine = true;
     m_Coroutines.push_back(Coroutine{id, h, i_Owner, m_Time.frameCount, 0.0, 0, false, false});
     // Runs at once up to its first wait.
     ResumeCoroutine(m_Coroutines.size() - 1);
@@ -663,9 +685,16 @@ void World::RunPendingStarts()
     m_PendingStart.clear();
 }
 
-void World::Compact(std::vector<Component*>& io_List)
+void World::Compact(std::vector<Component*>& io_List, std::size_t i_Slot)
 {
-    io_List.erase(std::remove(io_List.begin(), io_List.end(), nullptr), io_List.end());
+    std::size_t kept = 0;
+    for (Component* c : io_List)
+        if (c)
+        {
+            c->m_ListSlot[i_Slot] = static_cast<std::uint32_t>(kept);
+            io_List[kept++] = c;
+        }
+    io_List.resize(kept);
 }
 
 void World::RunPhase(std::vector<Component*>& io_List, std::uint8_t i_Phase)
@@ -748,9 +777,9 @@ void World::Frame(float i_UnscaledDelta)
     FlushDestroyed();
     if (m_ListsDirty)
     {
-        Compact(m_UpdateList);
-        Compact(m_FixedList);
-        Compact(m_LateList);
+        Compact(m_UpdateList, k_UpdateSlot);
+        Compact(m_FixedList, k_FixedSlot);
+        Compact(m_LateList, k_LateSlot);
         m_ListsDirty = false;
     }
 }

@@ -213,10 +213,17 @@ private:
     void DeactivateHierarchy(GameObject* i_Root); // disable what became inactive
     void EnableComponent(Component* i_Component);
     void DisableComponent(Component* i_Component);
+    // Component::m_ListSlot entries of the lists below.
+    static constexpr std::size_t k_UpdateSlot = 0;
+    static constexpr std::size_t k_FixedSlot = 1;
+    static constexpr std::size_t k_LateSlot = 2;
+    static constexpr std::size_t k_StartSlot = 3;
+    static void List(std::vector<Component*>& io_List, std::size_t i_Slot, Component* i_Component);
+    static void Unlist(std::vector<Component*>& io_List, std::size_t i_Slot, Component* i_Component);
     void AwakeAndEnable(Component* i_Component);
     void RunPendingStarts();
     void RunPhase(std::vector<Component*>& io_List, std::uint8_t i_Phase);
-    void Compact(std::vector<Component*>& io_List);
+    static void Compact(std::vector<Component*>& io_List, std::size_t i_Slot);
     void ResumeCoroutine(std::size_t i_Index);
     bool CoroutineReady(const Coroutine& i_C, bool i_EndOfFrame, bool i_FixedStep) const;
     void PumpCoroutines(bool i_EndOfFrame, bool i_FixedStep);

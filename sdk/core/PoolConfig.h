@@ -11,6 +11,7 @@
 #include "sdk/core/ListBackedDictionary.h"
 #include "sdk/core/PoolType.h"
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,15 +49,24 @@ using DictionaryPoolTypeListObject = ListBackedDictionary<ePoolType, ObjectList>
 using DictionaryPoolTypeListTransform = ListBackedDictionary<ePoolType, vx::Handle<vx::GameObject>>;
 
 // {"UseList": bool, "Template": "templates/..." | null, "TemplateList": [name | null, ...],
-//  "InitialQuantity": integer >= 0 (required)}. Templates load through the world's
+//  "InitialQuantity": integer 0 to k_MaxInitialQuantity (required)}. Templates load through the world's
 // PrefabLibrary. Throws vx::AssetError.
 void FromJson(const vx::JsonValue& i_Value, PoolConfig& o_Value);
 
 // Reads the pool definitions asset ({"PoolItemsDefinition": {"keyData": [...], "valueData":
 // [...]}}, keys by ePoolType name) from the world's asset store into o_Definitions, building
-// every template it names. Throws vx::AssetError naming the file and the JSON pointer.
+// every template it names. Throws vx::AssetError naming the file and the JSON pointer, also
+// when the pools together would pre-build more than k_MaxPrebuiltObjects objects.
 void LoadPoolDefinitions(std::string_view i_ResourceName, DictionaryPoolTypeListPoolConfig& o_Definitions);
 
 inline constexpr const char* k_PoolDefinitionsAsset = "config/Pools";
+
+// Copies of one pool: the shipped pools hold at most 400 (falling voxels); a busy frame has
+// some 1500 falling voxels, so 5000 leaves a designer room to spare.
+inline constexpr int k_MaxInitialQuantity = 5000;
+// Objects all pools build at start together, a copy counting every object of its template's
+// hierarchy (the shipped pools build about 20 000): copies cost some 4 microseconds an object,
+// so this keeps building the pools to about half a second on a modest machine.
+inline constexpr std::size_t k_MaxPrebuiltObjects = 150000;
 
 } // namespace TavroGamesSDKSlim

@@ -1,10 +1,17 @@
 #include "FlowFixture.h"
 
+#include "game/track/VoxelDropper.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/tween/Tweens.h"
 #include "sdk/ads/AdsManagerBase.h"
+#include "sdk/core/CollectableType.h"
+#include "sdk/core/StorageKeys.h"
 #include "sdk/core/TweenIds.h"
 #include "sdk/services/AnalyticsManagerBase.h"
+#include "sdk/ui/Screen_LevelCompleted.h"
 
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -253,5 +260,98 @@ TEST_F(GameManagerTest, TransitionsTable)
         row.prepare(GM());
         row.op(GM());
         EXPECT_EQ(GM()->GameState, row.expected) << row.name;
+    }
+}
+
+// Values read from the store may sit at either end of the int range (edited or damaged data):
+// what the game does with them stays in range instead of wrapping round.
+TEST_F(GameManagerTest, StoredValuesAtTheIntLimitsStayInRange)
+{
+    const int top = std::numeric_limits<int>::max();
+    const int bottom = std::numeric_limits<int>::min();
+    auto coinsAfterLaunch = [this](int i_Stored, float i_Multiplier)
+    {
+        Launch(
+            [&]
+            {
+                // The balance lives under the collectable's key when the HUD uses collectables.
+                const char* key = Config().HUD.IsUseCollectables ? ToString(eCollectableType::Coin)
+                                                                 : StorageKeys::k_CoinsAmount;
+                vx::PrefsService::Current().SetInt(key, i_Stored);
+                Config().GamePlay.IsCoinPermanent = true;
+                Config().GamePlay.CoinMultiplierPassingToNextLevel = i_Multiplier;
+            });
+        return Storage()->CoinsAmount();
+    };
+    auto afterLaunch = [this](const char* i_Key, int i_Stored, const std::function<void()>& i_Play)
+    {
+        Launch([&] { vx::PrefsService::Current().SetInt(i_Key, i_Stored); });
+        i_Play();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<long long()> run;
+        long long expected;
+    };
+    const Case cases[] = {
+        {"a level below the first resumes at the first",
+         [&]
+         {
+             afterLaunch(StorageKeys::k_HighScoreLevel, bottom, [] {});
+             return Storage()->CurrentLevel();
+         },
+         1},
+        {"a top balance carried over doubled", [&] { return coinsAfterLaunch(top, 2.0f); }, top},
+        {"a bottom balance carried over doubled", [&] { return coinsAfterLaunch(bottom, 2.0f); }, bottom},
+        {"coins paid by the grinder onto a top balance",
+         [&]
+         {
+             Launch();
+             Storage()->SetCoinsAmount(top);
+             for (int i = 0; i < 3; ++i)
+                 Voxloop::VoxelDropper::RaiseVoxelRechedToCoinPoint();
+             return Storage()->CoinsAmount();
+         },
+         top},
+        {"the completed screen's coins onto a top balance",
+         [&]
+         {
+             Launch();
+             GM()->StartGame();
+             GM()->LevelCompleted();
+             StepScreenFade();
+             Storage()->SetCoinsAmount(top);
+             m_World->FindObjectOfType<Screen_LevelCompleted>()->OnNoThanksButtonClick();
+             return Storage()->CoinsAmount();
+         },
+         top},
+        {"attempts counted onto a top count",
+         [&]
+         {
+             afterLaunch(StorageKeys::k_TotalAttempts, top, [] { GM()->StartGame(); });
+             return Storage()->TotalAttempts();
+         },
+         top},
+        {"a win counted onto a top count",
+         [&]
+         {
+             afterLaunch(StorageKeys::k_TotalGameWins, top,
+                         []
+                         {
+                             GM()->StartGame();
+                             GM()->LevelCompleted();
+                         });
+             return Storage()->TotalGameWins();
+         },
+         top},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.expected);
+        m_World.reset();
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -60,8 +61,9 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
     {
         const char* what;
         std::function<void(Json&)> change;
-        std::string field;              // empty: the check passes
-        const char* withoutReveal = ""; // a reveal kind whose RevealModels template is left out
+        std::string field;                          // empty: the check passes
+        const char* withoutReveal = "";             // a reveal kind whose RevealModels template is left out
+        std::string asset = k_PoolDefinitionsAsset; // the file field is in
     };
     const Case cases[] = {
         {"every pool filled", [](Json&) {}, ""},
@@ -100,11 +102,36 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
          },
          "/PoolItemsDefinition/valueData/1/TemplateList: expected at least one template resource name (the "
          "game takes Coffee objects from this pool)"},
+        // The falling voxels and the riding figures are what fills a reveal figure.
+        {"a falling voxel template without its component",
+         [&](Json& d) {
+             d["PoolItemsDefinition"]["valueData"][indexOf(d, "VoxelDropper")]["Template"] =
+                 "PoolTemplates/Fx";
+         },
+         "/components: expected a VoxelDropper component (the game takes VoxelDropper objects from this "
+         "pool), "
+         "found none",
+         "", "PoolTemplates/Fx"},
+        {"a riding figure template without its component",
+         [&](Json& d)
+         {
+             Json& entry = d["PoolItemsDefinition"]["valueData"][indexOf(d, "Donut")];
+             entry["UseList"] = true;
+             entry["TemplateList"] = Json::array({"PoolTemplates/Donut", "PoolTemplates/Fx"});
+         },
+         "/components: expected a Target component (the game takes Donut objects from this pool)", "",
+         "PoolTemplates/Fx"},
     };
+    // The shipped riding and falling voxel templates name game components.
+    Voxloop::RegisterGameComponents();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         vx::test::TempAssets assets;
+        for (const char* folder : {"PoolTemplates", "figures"})
+            std::filesystem::copy(std::filesystem::path(VOXLOOP_ASSETS_DIR) / folder,
+                                  std::filesystem::path(assets.Root()) / folder,
+                                  std::filesystem::copy_options::recursive);
         assets.Write("PoolTemplates/Fx", R"({"name": "Fx"})");
         for (int i = 0; i < k_PoolTypeCount; ++i)
         {
@@ -116,7 +143,8 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
                     [&](Json& d)
                     {
                         for (Json& entry : d["PoolItemsDefinition"]["valueData"])
-                            entry["Template"] = "PoolTemplates/Fx";
+                            if (entry["Template"].is_null())
+                                entry["Template"] = "PoolTemplates/Fx";
                         c.change(d);
                     });
         vx::World world;
@@ -137,8 +165,7 @@ TEST(ShippedAssets, APoolTheGameDequeuesFromNeedsATemplate)
             EXPECT_EQ(error, "");
             continue;
         }
-        const std::string where =
-            *c.withoutReveal ? c.field : assets.PathOf(k_PoolDefinitionsAsset) + ": " + c.field;
+        const std::string where = *c.withoutReveal ? c.field : assets.PathOf(c.asset) + ": " + c.field;
         EXPECT_NE(error.find(where), std::string::npos) << error;
     }
 }

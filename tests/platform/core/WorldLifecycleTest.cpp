@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,4 +173,30 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyMarkedRoots)
     EXPECT_EQ(world.Find("kept"), kept);
     EXPECT_EQ(world.Find("dropped"), nullptr);
     EXPECT_NE(world.Find("fresh"), nullptr);
+}
+
+// Each component remembers its entry in the per-frame lists; compaction after a frame moves
+// the entries, so a later disable must still find the right one (and only that one).
+TEST_F(LifecycleTest, DisablingAfterTheListsWereCompactedStopsExactlyThatComponent)
+{
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 5; ++i)
+        probes.push_back(world.CreateObject("p" + std::to_string(i))->AddComponent<Probe>());
+    world.Frame(1.0f / 60);
+    probes[1]->SetEnabled(false);
+    world.Frame(1.0f / 60); // compacts: probes 2..4 move up one entry
+    probes[3]->SetEnabled(false);
+    probes[1]->SetEnabled(true); // back at the end of the lists
+    world.Frame(1.0f / 60);
+    probes[4]->SetEnabled(false);
+    // Disabled before its first Start: it leaves the pending starts too.
+    Probe* fresh = world.CreateObject("fresh")->AddComponent<Probe>();
+    fresh->SetEnabled(false);
+    world.Frame(1.0f / 60);
+    const std::vector<int> updates = {probes[0]->updates, probes[1]->updates, probes[2]->updates,
+                                      probes[3]->updates, probes[4]->updates};
+    EXPECT_EQ(updates, (std::vector<int>{4, 3, 4, 2, 3}));
+    EXPECT_EQ(probes[1]->lateUpdates, 3);
+    EXPECT_EQ(fresh->updates, 0);
+    EXPECT_EQ(std::count(g_Log.begin(), g_Log.end(), "p.Start"), 5);
 }

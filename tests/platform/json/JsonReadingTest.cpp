@@ -75,6 +75,20 @@ TEST(JsonParse, KeyGivenTwiceInOneObjectIsRejected)
     EXPECT_NO_THROW(JsonDocument::Parse("[{\"a\": 1}, {\"a\": 2}]", k_File));
 }
 
+TEST(JsonParse, OverlongStringsAndKeysAreRejectedWithThePointer)
+{
+    const std::string longest(JsonDocument::k_MaxStringBytes, 'x');
+    const std::string over(JsonDocument::k_MaxStringBytes + 1, 'x');
+    EXPECT_NO_THROW(JsonDocument::Parse("{\"a\": \"" + longest + "\"}", k_File));
+    const std::string limit = std::to_string(JsonDocument::k_MaxStringBytes);
+    const std::string found = std::to_string(JsonDocument::k_MaxStringBytes + 1) + " bytes";
+    EXPECT_EQ(ErrorOf([&] { JsonDocument::Parse("{\"a\": [1, \"" + over + "\"]}", k_File); }),
+              std::string(k_File) + ": /a/1: expected a string of at most " + limit + " bytes, found " +
+                  found);
+    EXPECT_EQ(ErrorOf([&] { JsonDocument::Parse("{\"a\": {\"b\": 1, \"" + over + "\": 1}}", k_File); }),
+              std::string(k_File) + ": /a: expected a key of at most " + limit + " bytes, found " + found);
+}
+
 // ---- typed reads -------------------------------------------------------------------------
 
 const char* const k_Doc = R"({

@@ -403,7 +403,7 @@ TEST_F(PoolDefinitionsTest, AMistakeNamesTheFileThePointerAndWhatWasExpected)
         {R"({"PoolItemsDefinition": {"keyData": ["Coin"], "valueData": [{"Template": 5, "InitialQuantity": 1}]}})",
          file + ": /PoolItemsDefinition/valueData/0/Template: expected string, found number"},
         {R"({"PoolItemsDefinition": {"keyData": ["Coin"], "valueData": [{"InitialQuantity": -1}]}})",
-         file + ": /PoolItemsDefinition/valueData/0/InitialQuantity: expected an integer of at least 0, "
+         file + ": /PoolItemsDefinition/valueData/0/InitialQuantity: expected an integer from 0 to 5000, "
                 "found -1"},
         {R"({"PoolItemsDefinition": {"keyData": ["Coin"], "valueData": [{"InitialQuantity": 1, "Count": 2}]}})",
          file + ": /PoolItemsDefinition/valueData/0/Count: expected one of the known fields ("},
