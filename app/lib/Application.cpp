@@ -383,7 +383,10 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
                          SDL_GetCurrentVideoDriver());
             return 2;
         }
-        world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
+        // Drags are measured in inches: a window takes its display's density; a headless
+        // screenshot keeps the headless one, so it pictures the very run a headless run plays.
+        if (windowed)
+            world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
         // A player at a window may be sent to a store page; headless runs only record it.
         if (windowed)
         {

@@ -207,10 +207,11 @@ TEST(VoxloopCli, AScreenshotRunIsTheHeadlessRunWithAPicture)
 {
     ScratchDir data1("cli-shot-a"), data2("cli-shot-b");
     const std::string shot = data2.Path() + "/frame.png";
-    const std::vector<std::string> play{"--autoplay", "--seed",     "3",          "--report",
-                                        "-",          "--simulate", "complete@12"};
-    std::vector<std::string> headless{"--headless", "--data-dir", data1.Path(), "--max-seconds", "13"};
-    std::vector<std::string> picture{"--data-dir", data2.Path(), "--screenshot", shot, "--at", "13"};
+    // Long enough for level 1 to end on its own: the built-in player's taps, drags and
+    // purchases (drags are measured in inches) must play the same with a renderer attached.
+    const std::vector<std::string> play{"--autoplay", "--seed", "3", "--report", "-"};
+    std::vector<std::string> headless{"--headless", "--data-dir", data1.Path(), "--max-seconds", "80"};
+    std::vector<std::string> picture{"--data-dir", data2.Path(), "--screenshot", shot, "--at", "80"};
     headless.insert(headless.end(), play.begin(), play.end());
     picture.insert(picture.end(), play.begin(), play.end());
     ProcessResult a = RunVoxloop(headless);
