@@ -76,6 +76,35 @@ TEST(VoxloopCli, ABrokenLevelStopsTheStartNamingFileAndField)
     EXPECT_NE(r.err.find("Level_12.json: /InitialLoopPartCount: expected"), std::string::npos) << r.err;
 }
 
+// A theme whose entries differ from the other themes' stops the start naming both themes.
+TEST(VoxloopCli, AThemeOfAnotherStructureStopsTheStartNamingThemeAndEntry)
+{
+    ScratchDir assets("cli-assets-themes");
+    fs::copy(VOXLOOP_ASSETS_DIR, assets.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path file = fs::path(assets.Path()) / "themes" / "ColorSchemes.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(file);
+        in >> j;
+    }
+    const std::string first = j["Themes"][0]["Name"];
+    const std::string third = j["Themes"][2]["Name"];
+    j["Themes"][2]["Lighting"]["Lights"][0]["Name"] = "Moon";
+    {
+        std::ofstream out(file);
+        out << j.dump(2);
+    }
+    ScratchDir data("cli-data-themes");
+    ProcessResult r = RunVoxloop({"--headless", "--data-dir", data.Path(), "--assets", assets.Path()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(
+        r.err.find("ColorSchemes.json: /Themes/2/Lighting/Lights/0/Name: expected \"Sun\" as in theme \"" +
+                   first + "\", found \"Moon\" in theme \"" + third + "\""),
+        std::string::npos)
+        << r.err;
+}
+
 TEST(VoxloopCli, ADamagedSaveIsMovedAsideAndReportedAndTheGameStartsAfresh)
 {
     ScratchDir data("cli-damaged");
