@@ -269,8 +269,11 @@ TEST(MagicaVox, MalformedFilesNameTheFileAndTheChunk)
         {"wrong magic", Cat({Bytes{'R', 'I', 'F', 'F'}, Bytes(good.begin() + 4, good.end())}),
          "bad.vox: header at byte 0: expected the magic 'VOX ', found 'RIFF'"},
         {"unknown version", badVersion, "bad.vox: header at byte 4: expected version 150 or 200, found 151"},
-        {"truncated in the voxels", Bytes(good.begin(), good.begin() + 50),
-         "bad.vox: chunk MAIN at byte 8: expected "},
+        {"cut inside the voxels", Bytes(good.begin(), good.begin() + 60),
+         "bad.vox: chunk XYZI at byte 44: expected 12 bytes of content, found 4 before the end of the file"},
+        {"cut between chunks", Bytes(good.begin(), good.begin() + 68),
+         "bad.vox: chunk MAIN at byte 8: expected 1084 bytes of children, found 48 before the end of the "
+         "file"},
         {"cut inside a chunk header", File(Cat({size, Bytes{'X', 'Y', 'Z', 'I', 1, 0}})),
          "bad.vox: chunk XYZI at byte 44: expected a 12-byte chunk header, found 6 bytes before the end of "
          "chunk "
@@ -429,8 +432,11 @@ TEST(MagicaVox, CommandLineWritesFilesNamedAfterTheOutput)
     std::ofstream(dir / "cut.vox", std::ios::binary).write(reinterpret_cast<const char*>(two.data()), 30);
     std::ostringstream cutErr;
     EXPECT_EQ(ImportVoxFile(dir / "cut.vox", dir / "Cut.vox.txt", -1, {}, out, cutErr), 2);
-    EXPECT_EQ(cutErr.str().rfind((dir / "cut.vox").generic_string() + ": chunk MAIN at byte 8: expected", 0),
-              0u)
+    EXPECT_EQ(
+        cutErr.str().rfind((dir / "cut.vox").generic_string() +
+                               ": chunk SIZE at byte 20: expected a 12-byte chunk header, found 10 bytes",
+                           0),
+        0u)
         << cutErr.str();
     const std::string cutMessage = cutErr.str();
     EXPECT_EQ(std::count(cutMessage.begin(), cutMessage.end(), '\n'), 1);

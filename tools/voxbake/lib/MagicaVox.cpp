@@ -124,9 +124,11 @@ private:
         std::size_t contentSize = 0;
         std::size_t childrenAt = 0;
         std::size_t childrenSize = 0;
+        std::size_t declaredChildrenSize = 0; // more than childrenSize when the file is cut short
     };
 
-    bool ReadChunkHeader(std::size_t i_At, std::size_t i_End, std::string_view i_Parent, Chunk& o_Chunk);
+    bool ReadChunkHeader(std::size_t i_At, std::size_t i_End, std::string_view i_Parent, Chunk& o_Chunk,
+                         bool i_AllowCut = false);
     bool SkipChildren(const Chunk& i_Chunk, int i_Depth);
     bool MainChild(const Chunk& i_Chunk);
 
@@ -140,7 +142,7 @@ private:
 };
 
 bool VoxReader::ReadChunkHeader(std::size_t i_At, std::size_t i_End, std::string_view i_Parent,
-                                Chunk& o_Chunk)
+                                Chunk& o_Chunk, bool i_AllowCut)
 {
     const std::size_t left = i_End - i_At;
     if (left < 4)
@@ -168,7 +170,12 @@ bool VoxReader::ReadChunkHeader(std::size_t i_At, std::size_t i_End, std::string
                     "expected " + std::to_string(o_Chunk.contentSize) + " bytes of content, found " +
                         std::to_string(room) + " before the end of " + std::string(i_Parent));
     }
-    if (o_Chunk.childrenSize > room - o_Chunk.contentSize)
+    o_Chunk.declaredChildrenSize = o_Chunk.childrenSize;
+    if (o_Chunk.childrenSize > room - o_Chunk.contentSize && i_AllowCut)
+    {
+        o_Chunk.childrenSize = room - o_Chunk.contentSize;
+    }
+    else if (o_Chunk.childrenSize > room - o_Chunk.contentSize)
     {
         return Fail("chunk " + o_Chunk.id, i_At,
                     "expected " + std::to_string(o_Chunk.childrenSize) + " bytes of children, found " +
@@ -224,10 +231,13 @@ bool VoxReader::Read()
         return Fail(what, 4, "expected version 150 or 200, found " + std::to_string(version));
     }
     Chunk main;
-    if (!ReadChunkHeader(8, m_Bytes.size(), "the file", main))
+    // A file cut short is read up to its end first, so that the message names the chunk that
+    // was cut rather than only MAIN.
+    if (!ReadChunkHeader(8, m_Bytes.size(), "the file", main, true))
     {
         return false;
     }
+    const bool cut = main.declaredChildrenSize != main.childrenSize;
     if (main.id != "MAIN")
     {
         return Fail("chunk " + main.id, 8, "expected the MAIN chunk, found '" + main.id + "'");
@@ -236,11 +246,18 @@ bool VoxReader::Read()
     for (std::size_t at = main.childrenAt; at < end;)
     {
         Chunk c;
-        if (!ReadChunkHeader(at, end, "chunk MAIN", c) || !SkipChildren(c, 1) || !MainChild(c))
+        if (!ReadChunkHeader(at, end, cut ? "the file" : "chunk MAIN", c) || !SkipChildren(c, 1) ||
+            !MainChild(c))
         {
             return false;
         }
         at = c.childrenAt + c.childrenSize;
+    }
+    if (cut)
+    {
+        return Fail("chunk MAIN", 8,
+                    "expected " + std::to_string(main.declaredChildrenSize) + " bytes of children, found " +
+                        std::to_string(main.childrenSize) + " before the end of the file");
     }
     if (m_PendingSize)
     {
