@@ -404,7 +404,8 @@ TEST(MagicaVox, AFileSavedByTheEditorKeepsTheBaseModelsHeaderAndNames)
 TEST(MagicaVox, CommandLineWritesFilesNamedAfterTheOutput)
 {
     const TempDir dir;
-    const std::string text = "name: Cup\nvoxel_size: 1\npalette:\nc #FFFFFF mug\nlayer\ncc\nlayer\nc.\n";
+    const std::string text =
+        "# A mug.\n\nname: Cup\nvoxel_size: 1\npalette:\nc #FFFFFF mug\nlayer\ncc\nlayer\nc.\n";
     std::ofstream(dir / "Cup.vox.txt", std::ios::binary) << text;
     std::ostringstream out;
     std::ostringstream err;
@@ -446,5 +447,10 @@ TEST(MagicaVox, CommandLineWritesFilesNamedAfterTheOutput)
     EXPECT_EQ(ImportVoxFile(dir / "Cup.vox", dir / "bad-name.vox.txt", -1, {}, out, nameErr), 2);
     EXPECT_NE(nameErr.str().find("expected an output file <Name>.vox.txt"), std::string::npos)
         << nameErr.str();
-    EXPECT_NE(ReadText(dir / "Mug.vox.txt").find("# Imported from Cup.vox"), std::string::npos);
+    EXPECT_EQ(ReadText(dir / "Mug.vox.txt").rfind("# Imported from Cup.vox by voxbake.\nname: Mug\n", 0), 0u);
+    // Imported over the model it came from, with that model as base, the comments stay.
+    ASSERT_EQ(ImportVoxFile(dir / "Cup.vox", dir / "Cup.vox.txt", -1, dir / "Cup.vox.txt", out, err), 0)
+        << err.str();
+    EXPECT_EQ(ReadText(dir / "Cup.vox.txt").rfind("# A mug.\nname: Cup\n", 0), 0u)
+        << ReadText(dir / "Cup.vox.txt");
 }

@@ -805,11 +805,28 @@ int ImportVoxFile(const std::filesystem::path& i_In, const std::filesystem::path
         o_Err << error << "\n";
         return 2;
     }
+    // The comment lines at the top of the base model describe the figure; keep them.
+    std::string intro;
+    if (!i_Base.empty())
+    {
+        std::ifstream in(i_Base, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line) && (line.empty() || line.front() == '#' || line == "\r"))
+        {
+            if (!line.empty() && line.front() == '#')
+            {
+                intro += line + "\n";
+            }
+        }
+    }
+    if (intro.empty())
+    {
+        intro = "# Imported from " + i_In.filename().generic_string() + " by voxbake.\n";
+    }
     for (const VoxelModel& m : models)
     {
         const std::filesystem::path out = i_Out.parent_path() / (m.name + ext);
-        const std::string text =
-            "# Imported from " + i_In.filename().generic_string() + " by voxbake.\n" + FormatVoxelModel(m);
+        const std::string text = intro + FormatVoxelModel(m);
         if (!WriteFile(out, text.data(), text.size(), error))
         {
             o_Err << error << "\n";
