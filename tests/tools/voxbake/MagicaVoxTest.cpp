@@ -454,3 +454,36 @@ TEST(MagicaVox, CommandLineWritesFilesNamedAfterTheOutput)
     EXPECT_EQ(ReadText(dir / "Cup.vox.txt").rfind("# A mug.\nname: Cup\n", 0), 0u)
         << ReadText(dir / "Cup.vox.txt");
 }
+
+TEST(MagicaVox, EveryCutIsRefusedAndDamagedBytesNeverReadOutOfBounds)
+{
+    VoxelModel model;
+    std::string error;
+    ASSERT_TRUE(ParseVoxelModel("name: Tiny\nvoxel_size: 1\npalette:\na #102030 x inner=b\nb #FFFFFF\n"
+                                "layer\naa\nb.\n",
+                                "Tiny.vox.txt", model, error))
+        << error;
+    Bytes bytes;
+    ASSERT_TRUE(ExportVox(model, bytes, error)) << error;
+    std::vector<VoxelModel> models;
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+    {
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        ASSERT_FALSE(ImportVox(cut, "cut.vox", {}, models, error)) << n;
+        ASSERT_EQ(error.rfind("cut.vox: ", 0), 0u) << error;
+    }
+    // Whatever a damaged byte does, the reader either reads a model or says where it stopped.
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        for (std::uint8_t v : {std::uint8_t{0x00}, std::uint8_t{0x7F}, std::uint8_t{0xFF}})
+        {
+            Bytes damaged = bytes;
+            damaged[i] = v;
+            if (!ImportVox(damaged, "bad.vox", {}, models, error))
+            {
+                ASSERT_EQ(error.find('\n'), std::string::npos) << error;
+                ASSERT_NE(error.find(" at byte "), std::string::npos) << error;
+            }
+        }
+    }
+}
