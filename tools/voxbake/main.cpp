@@ -33,19 +33,22 @@ int main(int argc, char** argv)
     std::vector<std::string> importVox;
     int modelIndex = -1;
     std::string base;
-    auto* exportOpt = app.add_option("--export-vox", exportVox, "Write one text model as a MagicaVoxel file")
+    auto* exportOpt = app.add_option("--export-vox", exportVox,
+                                     "MODEL.vox.txt OUT.vox: write one text model as a MagicaVoxel file")
                           ->expected(2)
-                          ->type_name("MODEL.vox.txt OUT.vox");
+                          ->type_name("PATH");
     auto* importOpt =
         app.add_option("--import-vox", importVox,
-                       "Read a MagicaVoxel file into a text model; several models become <Name>_<N>.vox.txt")
+                       "IN.vox OUT.vox.txt: read a MagicaVoxel file into a text model; several models "
+                       "become <Name>_<N>.vox.txt")
             ->expected(2)
-            ->type_name("IN.vox OUT.vox.txt")
+            ->type_name("PATH")
             ->excludes(exportOpt);
     app.add_option("--model", modelIndex, "With --import-vox: take only this model, counted from 0")
         ->check(CLI::Range(0, 1 << 20))
         ->needs(importOpt);
-    app.add_option("--base", base, "With --import-vox: take header and palette names from this text model")
+    app.add_option("--base", base,
+                   "With --import-vox: take the header and palette lines from this text model")
         ->needs(importOpt);
     try
     {

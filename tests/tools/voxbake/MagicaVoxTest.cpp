@@ -123,6 +123,27 @@ void ExpectSameModel(const VoxelModel& i_A, const VoxelModel& i_B, const std::st
     }
 }
 
+// The file as the editor saves it: every chunk but our note.
+Bytes WithoutNote(const Bytes& i_Bytes)
+{
+    const Bytes id(k_VoxNoteChunk, k_VoxNoteChunk + 4);
+    const auto at = std::search(i_Bytes.begin() + 20, i_Bytes.end(), id.begin(), id.end());
+    if (at == i_Bytes.end())
+    {
+        return i_Bytes;
+    }
+    const std::size_t pos = static_cast<std::size_t>(at - i_Bytes.begin());
+    const std::size_t length = 12 + (i_Bytes[pos + 4] | (i_Bytes[pos + 5] << 8) | (i_Bytes[pos + 6] << 16));
+    Bytes b(i_Bytes.begin(), at);
+    b.insert(b.end(), at + static_cast<std::ptrdiff_t>(length), i_Bytes.end());
+    const std::size_t children = b.size() - 20;
+    for (int i = 0; i < 4; ++i)
+    {
+        b[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(children >> (8 * i));
+    }
+    return b;
+}
+
 std::vector<VoxelModel> Import(const Bytes& i_Bytes, const VoxImportOptions& i_Options = {})
 {
     std::vector<VoxelModel> models;
@@ -177,6 +198,15 @@ TEST(MagicaVox, EveryShippedModelSurvivesExportAndImport)
         const std::string text = FormatVoxelModel(imported[0]);
         ASSERT_TRUE(ParseVoxelModel(text, f.name, reread, error)) << error << "\n" << text;
         ExpectSameModel(original, reread, f.name);
+
+        // Saved by the editor, which drops the note: the exported model as base restores it.
+        const Bytes saved = WithoutNote(bytes);
+        ASSERT_LT(saved.size(), bytes.size());
+        VoxImportOptions options;
+        options.base = &original;
+        ASSERT_TRUE(ImportVox(saved, f.name + ".vox", options, imported, error)) << error;
+        ASSERT_EQ(imported.size(), 1u) << f.name;
+        ExpectSameModel(original, imported[0], f.name + " without the note");
     }
 }
 
