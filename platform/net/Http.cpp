@@ -1,4 +1,5 @@
 #include "platform/net/HttpGet.h"
+#include "platform/net/HttpPost.h"
 
 #include <curl/curl.h>
 
@@ -44,10 +45,10 @@ int OnProgress(void* i_User, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-} // namespace
-
-HttpGetResult HttpGet(const std::string& i_Url, const HttpGetSettings& i_Settings,
-                      const std::atomic<bool>* i_Cancel)
+// One transfer: a GET, or a POST of i_Body when it is given.
+HttpGetResult Perform(const std::string& i_Url, const HttpGetSettings& i_Settings,
+                      const std::atomic<bool>* i_Cancel, const std::string* i_Body,
+                      const std::string& i_ContentType)
 {
     InitCurlOnce();
     HttpGetResult result;
@@ -78,10 +79,26 @@ HttpGetResult HttpGet(const std::string& i_Url, const HttpGetSettings& i_Setting
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "voxloop/" VOXLOOP_VERSION);
+    curl_slist* headers = nullptr;
+    if (i_Body)
+    {
+        // The body stays the caller's for the whole transfer; curl reads it in place.
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, i_Body->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(i_Body->size()));
+        // A redirect keeps it a POST with the same body rather than turning it into a GET.
+        curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+        const std::string type = "Content-Type: " + i_ContentType;
+        headers = curl_slist_append(headers, type.c_str());
+        // No "Expect: 100-continue" round trip before larger bodies.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
     const std::string limit = std::to_string(i_Settings.maxBytes);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -100,6 +117,32 @@ HttpGetResult HttpGet(const std::string& i_Url, const HttpGetSettings& i_Setting
         result.body = std::move(t.body);
     }
     return result;
+}
+
+} // namespace
+
+HttpGetResult HttpGet(const std::string& i_Url, const HttpGetSettings& i_Settings,
+                      const std::atomic<bool>* i_Cancel)
+{
+    return Perform(i_Url, i_Settings, i_Cancel, nullptr, {});
+}
+
+HttpGetResult HttpPost(const std::string& i_Url, const std::string& i_Body, const std::string& i_ContentType,
+                       const HttpGetSettings& i_Settings, const std::atomic<bool>* i_Cancel)
+{
+    return Perform(i_Url, i_Settings, i_Cancel, &i_Body, i_ContentType);
+}
+
+std::string HttpSafeUrl(const std::string& i_Url)
+{
+    std::string url = i_Url.substr(0, i_Url.find_first_of("?#"));
+    const std::size_t scheme = url.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t pathStart = url.find('/', hostStart);
+    const std::size_t at = url.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
+    if (at != std::string::npos && at >= hostStart)
+        url.erase(hostStart, at + 1 - hostStart);
+    return url;
 }
 
 } // namespace vx
