@@ -134,8 +134,11 @@ protected:
         for (const auto& e : fs::directory_iterator(m_Dir / "outbox"))
             if (e.path().extension() == ".jsonl")
             {
-                ++files;
-                bytes += e.file_size();
+                // The uploader may take a file away meanwhile.
+                std::error_code ec;
+                const std::uintmax_t size = fs::file_size(e.path(), ec);
+                files += ec ? 0 : 1;
+                bytes += ec ? 0 : size;
             }
         return {files, bytes};
     }
