@@ -45,6 +45,44 @@ int OnProgress(void* i_User, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// Runs the transfer in steps of at most 50 ms, so a cancel ends it that soon even while the
+// server says nothing (curl's own progress callback may wait a second for that).
+CURLcode PerformCancellable(CURL* i_Curl, const std::atomic<bool>* i_Cancel)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, i_Curl);
+    CURLcode code = CURLE_OK;
+    int running = 1;
+    while (running > 0)
+    {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0)
+            break;
+        if (i_Cancel && i_Cancel->load(std::memory_order_relaxed))
+        {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    if (running == 0)
+    {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == i_Curl)
+                code = msg->data.result;
+    }
+    curl_multi_remove_handle(multi, i_Curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 // One transfer: a GET, or a POST of i_Body when it is given.
 HttpGetResult Perform(const std::string& i_Url, const HttpGetSettings& i_Settings,
                       const std::atomic<bool>* i_Cancel, const std::string* i_Body,
@@ -95,7 +133,7 @@ HttpGetResult Perform(const std::string& i_Url, const HttpGetSettings& i_Setting
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = PerformCancellable(curl, i_Cancel);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);

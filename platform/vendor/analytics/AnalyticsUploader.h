@@ -75,7 +75,7 @@ public:
     // Starts the worker; false with the reason when the settings cannot work (no folder, an
     // address that is not http or https, a bound smaller than a batch).
     bool Start(std::string& o_Error);
-    // Ends an attempt in progress within about a second and joins the worker. What is not
+    // Ends an attempt in progress within about 50 ms and joins the worker. What is not
     // delivered stays in the outbox and the client files for the next run.
     void Stop();
     // Reads the client files now rather than at the next interval.
