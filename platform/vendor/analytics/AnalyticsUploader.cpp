@@ -253,6 +253,13 @@ void AnalyticsUploader::Publish()
 
 void AnalyticsUploader::Recover()
 {
+    // A restart of this object reads everything again, as a new run would.
+    m_Install.clear();
+    m_NextSeq = 1;
+    m_Offsets.clear();
+    m_Batches.clear();
+    m_DropsRecorded = 0;
+    m_RejectsRecorded = 0;
     // The state: the install's id, the next batch number, the counters and the read offsets.
     const std::string statePath = m_Outbox + "/state";
     std::ifstream in(statePath);
@@ -381,6 +388,7 @@ void AnalyticsUploader::IngestFile(const std::string& i_Client, const std::strin
     // A file shorter than what was taken of it has been replaced: its lines are all new.
     if (size < offset)
         offset = 0;
+    const std::uint64_t first = offset;
 
     std::string batch;
     std::size_t batchLines = 0;
@@ -433,6 +441,8 @@ void AnalyticsUploader::IngestFile(const std::string& i_Client, const std::strin
     close(fd);
     if (!failed && batchLines > 0)
         Commit(i_Client, pos, batch, batchLines);
+    else if (offset != first)
+        SaveState(); // only lines that needed no batch were passed
 }
 
 bool AnalyticsUploader::Commit(const std::string& i_Client, std::uint64_t i_EndOffset,

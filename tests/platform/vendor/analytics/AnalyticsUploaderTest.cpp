@@ -188,20 +188,20 @@ TEST_F(AnalyticsUploaderTest, DeliversEveryLineOnceInBatchesAndNothingAgainAfter
     Write("appsflyer", 0, 7);
     // A line torn by a kill is not sent until it is whole.
     std::ofstream(m_Dir / "facebook.jsonl", std::ios::app) << "{\"client\":\"facebook\",\"n\":0";
-    {
-        auto u = Started(Settings(collector.Url()));
-        ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 107; })) << u->Status().lastError;
-        Write("gameanalytics", 100, 5); // while it runs
-        u->Kick();
-        ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 112; }));
-    }
+    auto u = Started(Settings(collector.Url()));
+    ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 107; })) << u->Status().lastError;
+    Write("gameanalytics", 100, 5); // while it runs
+    u->Kick();
+    ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 112; }));
+    u->Stop();
+
     std::ofstream(m_Dir / "facebook.jsonl", std::ios::app) << "}\n";
     Write("appsflyer", 7, 3);
-    {
-        auto u = Started(Settings(collector.Url()));
-        ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 4; }));
-        EXPECT_EQ(u->Status().droppedLines, 0u);
-    }
+    std::string error;
+    ASSERT_TRUE(u->Start(error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return u->Status().sentLines == 116; }));
+    EXPECT_EQ(u->Status().droppedLines, 0u);
+    u.reset();
     const Delivered d = Parse(collector.Accepted());
     ExpectEachOnce(d, "gameanalytics", 105);
     ExpectEachOnce(d, "appsflyer", 10);
