@@ -5,9 +5,10 @@
 // GameAnalytics refuses custom-dimension values outside their lists and errors past its
 // allowance, AppsFlyer answers its conversion listener from a thread of its own, and Facebook
 // completes its initialisation later, on the frame thread.
-// Depends on: platform/vendor/analytics (JsonLinesLog, AnalyticsRecord).
+// Depends on: platform/core (World services), platform/vendor/analytics (JsonLinesLog, AnalyticsRecord).
 #pragma once
 
+#include "platform/core/World.h"
 #include "platform/vendor/analytics/AnalyticsRecord.h"
 #include "platform/vendor/analytics/JsonLinesLog.h"
 
@@ -151,6 +152,9 @@ class FacebookClient final : public AnalyticsClientLog
 {
 public:
     FacebookClient();
+    // Settings: the application identifiers the client reports under (the first two count).
+    void SetAppIds(std::vector<std::string> i_AppIds) { m_AppIds = std::move(i_AppIds); }
+    const std::vector<std::string>& AppIds() const { return m_AppIds; }
     bool IsInitialized() const { return m_Initialized; }
     // Completes on the next DeliverCallbacks, as the real client calls back on a later frame.
     void Init(std::function<void()> i_OnInitComplete);
@@ -162,6 +166,7 @@ private:
     bool m_Initialized = false;
     bool m_InitPending = false;
     std::function<void()> m_OnInitComplete;
+    std::vector<std::string> m_AppIds;
 };
 
 // The four together, opened on one data folder and flushed together at level boundaries and
@@ -179,6 +184,15 @@ public:
     bool Open(const std::string& i_DataDir, std::string& o_Error);
     void SetClocks(const AnalyticsClock& i_GameTime, const AnalyticsWallClock& i_WallClock);
     bool FlushAll(std::string& o_Error);
+};
+
+// The four clients of one world, reached by whoever reports (the analytics manager) and owned
+// by the world so tests get fresh clients with every world. Unopened, lines wait in memory.
+class AnalyticsService : public IWorldService
+{
+public:
+    static AnalyticsService& Of(World& io_World) { return io_World.Service<AnalyticsService>(); }
+    AnalyticsClients clients;
 };
 
 } // namespace vx
