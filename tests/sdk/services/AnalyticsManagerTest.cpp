@@ -69,6 +69,9 @@ protected:
         GameSettings::Instance()->General.AppsFlyerId = "dev-key";
         GameSettings::Instance()->General.GooglePlayId = "com.example.voxloop";
         StorageManager::Instance()->SetCurrentLevel(1);
+        // The sampler's results are shared by every world.
+        FPSManager::FPSAverageLastUpdate = FPSManager::FPSTicksLastUpdate = 0;
+        FPSManager::FPSAveragePreviousLevel = FPSManager::FPSTickPreviousLevel = 0;
         vx::GameObject* go = m_World.CreateObject("Analytics");
         go->SetActive(false);
         m_Manager = go->AddComponent<AnalyticsManager>();
@@ -78,7 +81,7 @@ protected:
         Frames(1); // the start step and the attribution client's start
         clients.appsFlyer.JoinListenerThread();
         Flush();
-        m_Seen = {0, 0, 0};
+        m_Seen[0] = m_Seen[1] = m_Seen[2] = 0;
     }
     void Frames(int i_Count)
     {
