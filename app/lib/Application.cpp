@@ -181,6 +181,9 @@ struct Session
     }
 };
 
+// Whether a failure of the analytics files has been said (or covered by the store's own line).
+bool s_AnalyticsFailureSaid = false;
+
 bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& io_Lock, std::string& o_Error)
 {
     const std::string dataDir = i_Options.dataDir.empty() ? vx::DataDir::Default() : i_Options.dataDir;
@@ -204,10 +207,16 @@ bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& i
     io_World.SetService(std::move(prefs));
     // The analytics clients write under the same folder, stamped with the run's game clock.
     // A client that cannot open its file keeps its lines in memory and retries at each flush.
+    // One line says it, and none when the store has already said the folder is unusable.
     vx::AnalyticsClients& analytics = vx::AnalyticsService::Of(io_World).clients;
     std::string cause;
     if (!analytics.Open(dataDir, cause))
-        std::fprintf(stderr, "voxloop: analytics: %s\n", cause.c_str());
+    {
+        s_AnalyticsFailureSaid = true;
+        if (io_World.Service<vx::PrefsService>().IsPersistent())
+            std::fprintf(stderr, "voxloop: analytics: %s; events are kept in memory\n",
+                         cause.substr(0, cause.find('\n')).c_str());
+    }
     vx::World* world = &io_World;
     analytics.SetClocks([world] { return world->time().time; }, nullptr);
     return true;
@@ -224,12 +233,12 @@ void FlushAnalytics()
     vx::AnalyticsService* service = world->FindService<vx::AnalyticsService>();
     if (!service)
         return;
-    static bool s_Said = false;
     std::string cause;
-    if (!service->clients.FlushAll(cause) && !s_Said)
+    if (!service->clients.FlushAll(cause) && !s_AnalyticsFailureSaid)
     {
-        s_Said = true;
-        std::fprintf(stderr, "voxloop: analytics: %s\n", cause.c_str());
+        s_AnalyticsFailureSaid = true;
+        std::fprintf(stderr, "voxloop: analytics: %s; events are kept in memory\n",
+                     cause.substr(0, cause.find('\n')).c_str());
     }
 }
 
