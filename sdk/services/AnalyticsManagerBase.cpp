@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/vendor/analytics/AnalyticsClients.h"
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/ads/IAdNetworkError.h"
 #include "sdk/core/GameManagerBase.h"

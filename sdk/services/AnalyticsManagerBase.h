@@ -8,7 +8,8 @@
 #pragma once
 
 #include "platform/core/Event.h"
-#include "platform/vendor/analytics/AnalyticsClients.h"
+#include "platform/vendor/analytics/AnalyticsRecord.h"
+#include "platform/vendor/analytics/AppsFlyerConversionListener.h"
 #include "sdk/core/Singleton.h"
 
 #include <cstdint>
@@ -17,6 +18,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vx
+{
+class AnalyticsClients;
+}
 
 namespace TavroGamesSDKSlim
 {

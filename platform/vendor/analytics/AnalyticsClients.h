@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/vendor/analytics/AnalyticsRecord.h"
+#include "platform/vendor/analytics/AppsFlyerConversionListener.h"
 #include "platform/vendor/analytics/JsonLinesLog.h"
 
 #include <functional>
@@ -99,17 +100,6 @@ private:
     bool m_Initialized = false;
     int m_ErrorAllowance = 10;
     int m_ErrorsSent = 0;
-};
-
-// The conversion-data listener, as the attribution client calls it (from its own thread).
-class IAppsFlyerConversionListener
-{
-public:
-    virtual ~IAppsFlyerConversionListener() = default;
-    virtual void onConversionDataSuccess(const std::string& i_Conversion) = 0;
-    virtual void onConversionDataFail(const std::string& i_Error) = 0;
-    virtual void onAppOpenAttribution(const std::string& i_Attribution) = 0;
-    virtual void onAppOpenAttributionFailure(const std::string& i_Error) = 0;
 };
 
 class AppsFlyerClient final : public AnalyticsClientLog
