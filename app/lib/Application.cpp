@@ -26,8 +26,10 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/vendor/analytics/AnalyticsClients.h"
 #include "platform/vendor/analytics/AnalyticsUploader.h"
 #include "platform/vendor/remoteconfig/RemoteConfigClient.h"
+#include "sdk/core/GameManagerBase.h"
 #include "sdk/core/GameSettings.h"
 
 #include <SDL.h>
@@ -211,6 +213,9 @@ std::unique_ptr<vx::AnalyticsUploader> StartUploader(const Options& i_Options)
     return uploader;
 }
 
+// Whether a failure of the analytics files has been said (or covered by the store's own line).
+bool s_AnalyticsFailureSaid = false;
+
 bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& io_Lock, std::string& o_Error)
 {
     const std::string dataDir = i_Options.dataDir.empty() ? vx::DataDir::Default() : i_Options.dataDir;
@@ -232,8 +237,55 @@ bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& i
     // The writes of a frame are committed together after it (see the frame loop).
     prefs->Store().SetBatching(true);
     io_World.SetService(std::move(prefs));
+    // The analytics clients write under the same folder, stamped with the run's game clock.
+    // A client that cannot open its file keeps its lines in memory and retries at each flush.
+    // One line says it, and none when the store has already said the folder is unusable.
+    vx::AnalyticsClients& analytics = vx::AnalyticsService::Of(io_World).clients;
+    std::string cause;
+    if (!analytics.Open(dataDir, cause))
+    {
+        s_AnalyticsFailureSaid = true;
+        if (io_World.Service<vx::PrefsService>().IsPersistent())
+            std::fprintf(stderr, "voxloop: analytics: %s; events are kept in memory\n",
+                         cause.substr(0, cause.find('\n')).c_str());
+    }
+    vx::World* world = &io_World;
+    analytics.SetClocks([world] { return world->time().time; }, nullptr);
     return true;
 }
+
+// Writes out what the analytics clients gathered: at every level boundary, so a run killed at
+// any moment keeps every event up to its last boundary, and as the run ends. A failed write
+// keeps the lines for the next flush and is said once.
+void FlushAnalytics()
+{
+    vx::World* world = vx::World::CurrentOrNull();
+    if (!world)
+        return;
+    vx::AnalyticsService* service = world->FindService<vx::AnalyticsService>();
+    if (!service)
+        return;
+    std::string cause;
+    if (!service->clients.FlushAll(cause) && !s_AnalyticsFailureSaid)
+    {
+        s_AnalyticsFailureSaid = true;
+        std::fprintf(stderr, "voxloop: analytics: %s; events are kept in memory\n",
+                     cause.substr(0, cause.find('\n')).c_str());
+    }
+}
+
+void ListenForLevelBoundaries()
+{
+    using TavroGamesSDKSlim::GameManagerBase;
+    GameManagerBase::OnLevelLoaded.Add(&FlushAnalytics);
+    GameManagerBase::OnLevelCompleted.Add(&FlushAnalytics);
+    GameManagerBase::OnLevelFailedNoContinue.Add(&FlushAnalytics);
+}
+
+struct FlushAnalyticsOnExit
+{
+    ~FlushAnalyticsOnExit() { FlushAnalytics(); }
+};
 
 // Whether a file could be written at i_Path, tried without changing what is there: an existing
 // file is opened for writing (not truncated), a new one is created and removed again.
@@ -460,7 +512,10 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
         vx::RemoteConfigClient::Of(world).Configure(settings);
     }
     s.uploader = StartUploader(o);
+    ListenForLevelBoundaries();
     BuildGameScene(world);
+    // Leaves before the session, so the quit flush (a signal stop included) sees the world.
+    const FlushAnalyticsOnExit flushOnExit;
 
     // The report and the built-in player sit on one object of their own.
     vx::GameObject* runner = world.CreateObject("Run");

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/OverlayList.h"
+#include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/ui/ExtendedButton.h"
 
 namespace Voxloop
@@ -57,6 +58,12 @@ bool WindowPlayer::DisarmEscape()
 
 void WindowPlayer::SetWindowActive(bool i_Active)
 {
+    // Losing the window is the application going to the background.
+    if (i_Active != m_IsWindowActive)
+    {
+        m_IsWindowActive = i_Active;
+        TavroGamesSDKSlim::AnalyticsManager::Instance()->OnApplicationPause(!i_Active);
+    }
     if (i_Active)
         ResumeFrom(m_PausedByWindow);
     else

@@ -41,6 +41,7 @@ private:
     bool m_EscapeArmed = false;    // the next Esc quits
     bool m_PausedByEscape = false; // this player paused the level for Esc ...
     bool m_PausedByWindow = false; // ... or for the window being away
+    bool m_IsWindowActive = true;  // as the analytics manager last heard it
 };
 
 } // namespace Voxloop

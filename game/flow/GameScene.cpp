@@ -20,6 +20,7 @@
 #include "sdk/core/SoundManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
+#include "sdk/services/FPSManager.h"
 #include "sdk/services/RemoteSettingsManager.h"
 #include "sdk/themes/ColorSchemeAsset.h"
 #include "sdk/themes/ColorSchemeManager.h"
@@ -116,6 +117,8 @@ void BuildGameScene(vx::World& io_World)
     AddSoundManager(io_World, root);
     AddManager<RemoteSettingsManager>(io_World, root, "RemoteSettingsManager");
     AddManager<AnalyticsManager>(io_World, root, "AnalyticsManager");
+    // The level events carry its frame-rate samples.
+    root->AddComponent<FPSManager>();
     AddManager<AdsManager>(io_World, root, "AdsManager");
     AddManager<MenuManager>(io_World, root, "MenuManager");
     // Presses on the play area reach the game only through the HUD's "Input" button, so a

@@ -5,10 +5,12 @@
 // GameAnalytics refuses custom-dimension values outside their lists and errors past its
 // allowance, AppsFlyer answers its conversion listener from a thread of its own, and Facebook
 // completes its initialisation later, on the frame thread.
-// Depends on: platform/vendor/analytics (JsonLinesLog, AnalyticsRecord).
+// Depends on: platform/core (World services), platform/vendor/analytics (JsonLinesLog, AnalyticsRecord).
 #pragma once
 
+#include "platform/core/World.h"
 #include "platform/vendor/analytics/AnalyticsRecord.h"
+#include "platform/vendor/analytics/AppsFlyerConversionListener.h"
 #include "platform/vendor/analytics/JsonLinesLog.h"
 
 #include <functional>
@@ -100,17 +102,6 @@ private:
     int m_ErrorsSent = 0;
 };
 
-// The conversion-data listener, as the attribution client calls it (from its own thread).
-class IAppsFlyerConversionListener
-{
-public:
-    virtual ~IAppsFlyerConversionListener() = default;
-    virtual void onConversionDataSuccess(const std::string& i_Conversion) = 0;
-    virtual void onConversionDataFail(const std::string& i_Error) = 0;
-    virtual void onAppOpenAttribution(const std::string& i_Attribution) = 0;
-    virtual void onAppOpenAttributionFailure(const std::string& i_Error) = 0;
-};
-
 class AppsFlyerClient final : public AnalyticsClientLog
 {
 public:
@@ -151,6 +142,9 @@ class FacebookClient final : public AnalyticsClientLog
 {
 public:
     FacebookClient();
+    // Settings: the application identifiers the client reports under (the first two count).
+    void SetAppIds(std::vector<std::string> i_AppIds) { m_AppIds = std::move(i_AppIds); }
+    const std::vector<std::string>& AppIds() const { return m_AppIds; }
     bool IsInitialized() const { return m_Initialized; }
     // Completes on the next DeliverCallbacks, as the real client calls back on a later frame.
     void Init(std::function<void()> i_OnInitComplete);
@@ -162,6 +156,7 @@ private:
     bool m_Initialized = false;
     bool m_InitPending = false;
     std::function<void()> m_OnInitComplete;
+    std::vector<std::string> m_AppIds;
 };
 
 // The four together, opened on one data folder and flushed together at level boundaries and
@@ -179,6 +174,15 @@ public:
     bool Open(const std::string& i_DataDir, std::string& o_Error);
     void SetClocks(const AnalyticsClock& i_GameTime, const AnalyticsWallClock& i_WallClock);
     bool FlushAll(std::string& o_Error);
+};
+
+// The four clients of one world, reached by whoever reports (the analytics manager) and owned
+// by the world so tests get fresh clients with every world. Unopened, lines wait in memory.
+class AnalyticsService : public IWorldService
+{
+public:
+    static AnalyticsService& Of(World& io_World) { return io_World.Service<AnalyticsService>(); }
+    AnalyticsClients clients;
 };
 
 } // namespace vx

@@ -8,6 +8,7 @@
 #include "sdk/core/StorageKeys.h"
 #include "sdk/core/TweenIds.h"
 #include "sdk/services/AnalyticsManagerBase.h"
+#include "sdk/services/FPSManager.h"
 #include "sdk/ui/Screen_LevelCompleted.h"
 
 #include <filesystem>
@@ -354,4 +355,47 @@ TEST_F(GameManagerTest, StoredValuesAtTheIntLimitsStayInRange)
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
     }
+}
+
+// The level-end frame-rate figures count only the samples taken while playing this level: the
+// idle time on the welcome screen and the previous level's samples are not in them.
+TEST_F(GameManagerTest, LevelFrameRateCountsOnlySamplesWhilePlayingThisLevel)
+{
+    Launch();
+    Step(60); // idle on the welcome screen: samples, but not of the level
+    EXPECT_EQ(FPSManager::FPSAverageLastUpdate, 60);
+    EXPECT_EQ(FPSManager::FPSTickPreviousLevel, 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        GM()->StartGame();
+        EXPECT_EQ(FPSManager::FPSTickPreviousLevel, 0) << "a level start resets the level's figures";
+        Step(130); // 13 frames make a sample (just over 0.2 s): ten, or nine by the phase at the start
+        const int samples = FPSManager::FPSTickPreviousLevel;
+        EXPECT_TRUE(samples == 9 || samples == 10) << round << ": " << samples;
+        EXPECT_EQ(FPSManager::FPSAveragePreviousLevel, 60) << round;
+        GM()->LevelCompleted();
+        Step(30); // finished, not playing
+        EXPECT_EQ(FPSManager::FPSTickPreviousLevel, samples) << round;
+        GM()->ResetGame();
+    }
+}
+
+// The failure path tells analytics at the final failure only, and a continue in between.
+TEST_F(GameManagerTest, AnalyticsHearsTheFinalFailureAndTheContinue)
+{
+    Launch();
+    const AnalyticsManager* analytics = AnalyticsManager::Instance();
+    const std::size_t before = analytics->Reported().size();
+    GM()->StartGame();
+    GM()->GameOver(false); // a revive is offered: no failure yet
+    GM()->LevelContinue();
+    GM()->GameOver(false); // the continue limit (1) is used up
+    const std::vector<std::string> heard(analytics->Reported().begin() + static_cast<std::ptrdiff_t>(before),
+                                         analytics->Reported().end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"LevelStarted", "LevelContinued", "LevelFailed"}));
+    const LoggedEvent& failed = analytics->LoggedEvents().back();
+    EXPECT_EQ(failed.category, "LevelFailed");
+    EXPECT_EQ(failed.parameters.size(), 7u);
+    const LoggedEvent& continued = analytics->LoggedEvents()[analytics->LoggedEvents().size() - 2];
+    EXPECT_EQ(continued.parameters.back(), kv("CurrContinueAmount", 1));
 }
