@@ -193,6 +193,8 @@ public:
 
     // ---- The full-screen ad on screen (frame thread) ----
     bool IsShowingFullscreenAd() const { return m_Showing.active; }
+    // The placement the ad on screen (or the last one) was shown with.
+    const std::string& ShowingPlacement() const { return m_Showing.placement; }
     // Seconds until the close button appears, 0 once it is there.
     double SecondsUntilClose() const;
     // The player's press in window pixels; true when the ad on screen took it (every press
