@@ -114,6 +114,18 @@ TEST_F(MAXAdapter, StartsTheNetworkThenItsPartsAfter5And10And14Seconds)
     EXPECT_TRUE(m_Max->IsRewardVideoAvailable());
     EXPECT_FALSE(m_Max->IsInterstitialAvailable()) << "the interstitial's first load is the manager's";
     EXPECT_EQ(started, 1);
+    // Every loaded interstitial is announced, on the main thread.
+    int ready = 0;
+    m_Max->OnInterstitialAdReadyEvent().AddFn(
+        [&]
+        {
+            EXPECT_EQ(std::this_thread::get_id(), m_Main);
+            ++ready;
+        });
+    m_Max->LoadInterstitial();
+    Frames(1.1);
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(m_Max->IsInterstitialAvailable());
 }
 
 TEST_F(MAXAdapter, FailedLoadsRetryAfter2Then4Then8SecondsAndASuccessResetsTheDelay)
