@@ -152,6 +152,19 @@ TEST_F(MAXAdapter, FailedLoadsRetryAfter2Then4Then8SecondsAndASuccessResetsTheDe
     EXPECT_EQ(rv->RetryAttempt(), 4);
     EXPECT_DOUBLE_EQ(rv->RetryDelay(), 16.0);
 
+    // The interstitial part retries the same way.
+    MAXInterstitial* in = m_Max->InterstitialPart();
+    in->Initialize();
+    vx::MediationBehaviour noInterstitial = noFill;
+    noInterstitial.interstitial.fillRate = 0.0;
+    m_Sdk->SetBehaviour(noInterstitial);
+    in->LoadInterstitial();
+    Frames(9.5);
+    EXPECT_EQ(in->RetryAttempt(), 3);
+    EXPECT_DOUBLE_EQ(in->RetryDelay(), 8.0);
+    Frames(9.0);
+    EXPECT_EQ(in->RetryAttempt(), 4) << "the third retry, 8 s after the third failure, failed too";
+
     // The retry after 16 s finds an ad: the attempts start again.
     m_Sdk->SetBehaviour(Certain());
     Frames(17.0);
