@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Startup.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/FrameLimiter.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/vendor/analytics/AnalyticsClients.h"
 #include "platform/vendor/analytics/AnalyticsUploader.h"
+#include "platform/vendor/mediation/MediationSdk.h"
 #include "platform/vendor/remoteconfig/RemoteConfigClient.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/GameSettings.h"
@@ -373,7 +375,16 @@ bool PumpWindowEvents(vx::World& io_World, vx::IRenderer& i_Renderer, WindowPlay
             i_Player->HandleKey(e.key.keysym.sym);
         vx::eSdlMouse mouse = vx::eSdlMouse::Move;
         glm::vec2 pixels(0.0f);
-        if (vx::SdlMousePointer(e, mouse, pixels))
+        const bool isPointer = vx::SdlMousePointer(e, mouse, pixels);
+        // A full-screen ad lies over the game: its presses go to the ad, none to the game.
+        if (isPointer && mouse != vx::eSdlMouse::Move)
+            if (vx::MediationSdk* sdk = vx::MediationSdk::FindIn(io_World);
+                sdk && sdk->IsShowingFullscreenAd())
+            {
+                sdk->HandlePointer(pixels.x, pixels.y, mouse == vx::eSdlMouse::Up);
+                continue;
+            }
+        if (isPointer)
             io_Recorder.Hold(PointerEventOf(mouse), pixels);
         vx::FeedSdlEvent(input, e);
     }
@@ -436,6 +447,26 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
     {
         std::fprintf(stderr, "voxloop: %s\n", error.c_str());
         return 2;
+    }
+
+    // The simulated ad network: its behaviour is data, its draws follow the run's seed, and a
+    // window's player closes its full-screen ads. A bad file stops the start like a bad asset.
+    {
+        const std::string file = o.adNetwork.empty()
+                                     ? world.Service<vx::AssetStore>().PathOf("config/AdNetwork", ".json")
+                                     : o.adNetwork;
+        vx::MediationSdk& sdk = vx::MediationSdk::Of(world);
+        try
+        {
+            sdk.SetBehaviour(vx::MediationBehaviour::LoadFile(file));
+        }
+        catch (const vx::AssetError& e)
+        {
+            std::fprintf(stderr, "voxloop: --ad-network: %s\n", e.what());
+            return 2;
+        }
+        sdk.SetSeed(o.seed);
+        sdk.SetInteractive(windowed);
     }
 
     // Numbers are formatted and parsed by one fixed rule (a point as decimal separator),
@@ -540,6 +571,8 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
         world.AddSystem(s.renderSystem.get());
         // The interface goes over the 3D view, and the window's pause panel over both.
         s.renderSystem->AddOverlaySource(&vx::CanvasSystem::Of(world));
+        // The ad network draws its banner and full-screen ads over the game, as on a phone.
+        s.renderSystem->AddOverlaySource(&vx::MediationSdk::Of(world));
         if (player)
             s.renderSystem->AddOverlaySource(player);
     };

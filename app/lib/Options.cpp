@@ -187,6 +187,11 @@ std::optional<int> ParseOptions(int i_Argc, char** i_Argv, Options& o_Options)
                    "first frame instead of the address in the settings")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--ad-network", o.adNetwork,
+                   "The simulated ad network's behaviour (fill rates, latencies, failures) as JSON in FILE "
+                   "instead of config/AdNetwork.json")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     app.add_option("--frame-delta", frameDelta,
                    "Fixed frame delta of headless and screenshot runs in seconds, 0.001 to 0.1")
         ->type_name("S")

@@ -28,6 +28,7 @@ struct Options
     std::string input;               // pointer events to replay
     std::string recordInput;         // where a window session's pointer events go
     std::string remoteConfig;        // remote values as if fetched, instead of the settings' address
+    std::string adNetwork;           // the simulated ad network's behaviour; empty: the asset's
     float frameDelta = 1.0f / 60.0f; // headless fixed frame delta
     // Developer operations at game times, e.g. "complete@2.5" (see --help).
     std::vector<std::pair<std::string, double>> simulate;

@@ -70,4 +70,20 @@ void AudioService::ReleaseBus(int i_Bus)
     m_BusUsed[i_Bus] = false;
 }
 
+void AudioService::SetBusGain(int i_Bus, float i_Gain)
+{
+    if (i_Bus < 0 || i_Bus >= k_MaxAudioBuses)
+        return;
+    m_BusGain[static_cast<std::size_t>(i_Bus)] = i_Gain;
+    m_Device->SetBusGain(i_Bus, m_AllMuted ? 0.0f : i_Gain);
+}
+
+void AudioService::SetAllMuted(bool i_Muted)
+{
+    m_AllMuted = i_Muted;
+    for (int bus = 0; bus < k_MaxAudioBuses; ++bus)
+        if (m_BusUsed[static_cast<std::size_t>(bus)])
+            m_Device->SetBusGain(bus, m_AllMuted ? 0.0f : m_BusGain[static_cast<std::size_t>(bus)]);
+}
+
 } // namespace vx

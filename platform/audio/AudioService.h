@@ -39,10 +39,19 @@ public:
     int AcquireBus();
     void ReleaseBus(int i_Bus);
 
+    // A source's gain for its bus; silenced while everything is muted.
+    void SetBusGain(int i_Bus, float i_Gain);
+    // Silences every source at once (a full-screen ad plays) without touching their own mutes,
+    // so unmuting gives each back what it had.
+    void SetAllMuted(bool i_Muted);
+    bool IsAllMuted() const { return m_AllMuted; }
+
 private:
     std::unique_ptr<IAudioDevice> m_Device;
     std::unordered_map<std::string, AudioClip> m_Clips;
     std::array<bool, k_MaxAudioBuses> m_BusUsed{};
+    std::array<float, k_MaxAudioBuses> m_BusGain{};
+    bool m_AllMuted = false;
     std::string m_LastError;
 };
 

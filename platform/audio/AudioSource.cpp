@@ -51,7 +51,7 @@ void AudioSource::SetMute(bool i_Mute)
 void AudioSource::ApplyGain()
 {
     if (AudioService* audio = Audio(); audio && m_Bus >= 0)
-        audio->Device().SetBusGain(m_Bus, m_Mute ? 0.0f : m_Volume);
+        audio->SetBusGain(m_Bus, m_Mute ? 0.0f : m_Volume);
 }
 
 void AudioSource::Play()

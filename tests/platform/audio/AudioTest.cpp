@@ -165,6 +165,27 @@ TEST_F(AudioSourceTest, MuteSilencesWhatPlaysWithoutStoppingItAndUnmuteRestoresT
     EXPECT_EQ(Device().LoopClip(music->Bus()), m_Music.id);
 }
 
+TEST_F(AudioSourceTest, MutingEverythingKeepsEachSourcesOwnMuteForTheUnmute)
+{
+    vx::AudioSource* music = MakeSource("Music");
+    music->SetVolume(0.6f);
+    vx::AudioSource* sfx = MakeSource("SFX");
+    sfx->SetMute(true); // the player's switch
+    vx::AudioService& audio = vx::AudioService::Current();
+    audio.SetAllMuted(true);
+    EXPECT_EQ(Device().BusGain(music->Bus()), 0.0f);
+    // A change while everything is muted is kept for later, not heard now.
+    music->SetVolume(0.8f);
+    vx::AudioSource* late = MakeSource("Late");
+    EXPECT_EQ(Device().BusGain(music->Bus()), 0.0f);
+    EXPECT_EQ(Device().BusGain(late->Bus()), 0.0f);
+    audio.SetAllMuted(false);
+    EXPECT_FLOAT_EQ(Device().BusGain(music->Bus()), 0.8f);
+    EXPECT_FLOAT_EQ(Device().BusGain(late->Bus()), 1.0f);
+    EXPECT_EQ(Device().BusGain(sfx->Bus()), 0.0f);
+    EXPECT_TRUE(sfx->IsMuted());
+}
+
 TEST_F(AudioSourceTest, OneShotsNeedAClipAPositiveScaleAndAnEnabledSource)
 {
     vx::AudioSource* sfx = MakeSource("SFX");
