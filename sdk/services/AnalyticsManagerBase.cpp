@@ -1,6 +1,10 @@
 #include "sdk/services/AnalyticsManagerBase.h"
 
 #include "platform/core/Time.h"
+#include "sdk/core/InteractionManager.h"
+#include "sdk/core/ManagersBase.h"
+#include "sdk/core/StorageManager.h"
+#include "sdk/services/RateUsPopUp.h"
 #include "sdk/services/RemoteSettingsManager.h"
 
 namespace TavroGamesSDKSlim
@@ -81,6 +85,55 @@ void AnalyticsManagerBase::LogAppLaunchEvent()
         return;
     m_IsLaunchEventSent = true;
     Report("LogAppLaunchEvent");
+}
+
+// ---- rate-us offers and answers ----------------------------------------------------------
+
+namespace
+{
+// The popup is offered at every level load and completion; it decides itself whether to show.
+void OfferRateUs(int i_Level, ePopupMode i_Mode)
+{
+    if (Managers::IsInstanceNull())
+        return;
+    InteractionManager* interaction = Managers::Instance()->InteractionManager.Get();
+    if (RateUsPopUp* popup = interaction ? interaction->RateUsPopup.Get() : nullptr)
+        popup->TryShowRateUsOnSpecificLevel(i_Level, i_Mode);
+}
+} // namespace
+
+void AnalyticsManagerBase::LevelLoaded()
+{
+    Report("LevelLoaded");
+    OfferRateUs(CurrentLevel(), ePopupMode::LevelLoad);
+}
+
+void AnalyticsManagerBase::LevelCompleted()
+{
+    Report("LevelCompleted");
+    OfferRateUs(CurrentLevel(), ePopupMode::LevelComplete);
+}
+
+int AnalyticsManagerBase::CurrentLevel() const
+{
+    return StorageManager::Instance()->CurrentLevel() + (IsCurrentLevelZeroBased ? 1 : 0);
+}
+
+void AnalyticsManagerBase::LogRateUsEvent(std::string i_RateUsResult, int i_NumberOfStars)
+{
+    Report("RateUs:" + i_RateUsResult + ":None:" + std::to_string(i_NumberOfStars));
+}
+
+void AnalyticsManagerBase::LogRateUsEvent(std::string i_RateUsResult)
+{
+    Report("RateUs:" + i_RateUsResult + ":None");
+}
+
+void AnalyticsManagerBase::LogEvent(std::string i_EventCategory, std::string i_EventAction,
+                                    std::string i_EventLabel, long i_Value)
+{
+    (void)i_Value;
+    Report(i_EventCategory + ":" + i_EventAction + ":" + i_EventLabel);
 }
 
 void AnalyticsManagerBase::OnFirebaseRemotConfigUpdated(bool i_IsUpdated)

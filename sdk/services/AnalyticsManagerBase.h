@@ -57,11 +57,23 @@ public:
     virtual void InitAnalyticServices();
     virtual void OnFirebaseRemotConfigUpdated(bool i_IsUpdated);
     virtual void LogAppLaunchEvent();
-    virtual void LevelLoaded() { Report("LevelLoaded"); }
+    virtual void LevelLoaded();
     virtual void LevelStarted() { Report("LevelStarted"); }
-    virtual void LevelCompleted() { Report("LevelCompleted"); }
+    virtual void LevelCompleted();
     virtual void LevelFailed() { Report("LevelFailed"); }
     virtual void LevelContinued() { Report("LevelContinued"); }
+
+    // ---- rate-us offers and answers ----------------------------------------------------------
+    // When true, every level number reported is the storage's level number plus 1.
+    bool IsCurrentLevelZeroBased = true;
+    // The level number of analytics (and of the rate-us levels).
+    int CurrentLevel() const;
+    // The popup's answers: "Yes" with the stars given, "Later" and "No" alone.
+    virtual void LogRateUsEvent(std::string i_RateUsResult, int i_NumberOfStars);
+    virtual void LogRateUsEvent(std::string i_RateUsResult);
+    // A design event category:action:label.
+    virtual void LogEvent(std::string i_EventCategory, std::string i_EventAction, std::string i_EventLabel,
+                          long i_Value);
 
     // The end of the Firebase service's start-up: releases the launch event and the remote
     // configuration's fetch.
