@@ -26,6 +26,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/null/NullRenderer.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/vendor/analytics/AnalyticsUploader.h"
 #include "platform/vendor/remoteconfig/RemoteConfigClient.h"
 #include "sdk/core/GameSettings.h"
 
@@ -166,6 +167,8 @@ struct Session
 {
     // Declared first, so it is let go last, after the store has closed.
     vx::InstanceLock instanceLock;
+    // Stopped before the lock goes, so no other game works on the same outbox meanwhile.
+    std::unique_ptr<vx::AnalyticsUploader> uploader;
     std::unique_ptr<vx::World> world;
     std::unique_ptr<vx::IRenderer> renderer;
     std::unique_ptr<vx::RenderSystem> renderSystem;
@@ -178,6 +181,35 @@ struct Session
             renderer->Shutdown();
     }
 };
+
+// Analytics lines leave the machine only for a collector the settings name.
+std::unique_ptr<vx::AnalyticsUploader> StartUploader(const Options& i_Options)
+{
+    const auto& a = TavroGamesSDKSlim::GameSettings::Instance()->Analytics;
+    if (a.CollectorUrl.empty())
+        return nullptr;
+    vx::AnalyticsUploaderSettings settings;
+    settings.url = a.CollectorUrl;
+    const std::string dataDir = i_Options.dataDir.empty() ? vx::DataDir::Default() : i_Options.dataDir;
+    settings.folder = dataDir + "/analytics";
+    settings.batchLines = static_cast<std::size_t>(a.UploadBatchLines);
+    settings.batchBytes = static_cast<std::size_t>(a.UploadBatchBytes);
+    settings.maxOutboxBytes = static_cast<std::size_t>(a.UploadMaxOutboxBytes);
+    settings.scanIntervalMs = static_cast<long>(a.UploadIntervalSeconds * 1000.0f);
+    settings.retryMaxMs = static_cast<long>(a.UploadRetryMaxSeconds * 1000.0f);
+    settings.retryBaseMs = std::min(settings.retryBaseMs, settings.retryMaxMs);
+    settings.http.timeoutMs = static_cast<long>(a.UploadTimeoutSeconds * 1000.0f);
+    settings.http.connectTimeoutMs = settings.http.timeoutMs;
+    settings.http.maxBytes = 64 * 1024;
+    auto uploader = std::make_unique<vx::AnalyticsUploader>(settings);
+    std::string error;
+    if (!uploader->Start(error))
+    {
+        std::fprintf(stderr, "voxloop: analytics are not sent: %s\n", error.c_str());
+        return nullptr;
+    }
+    return uploader;
+}
 
 bool OpenData(const Options& i_Options, vx::World& io_World, vx::InstanceLock& io_Lock, std::string& o_Error)
 {
@@ -383,7 +415,10 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
                          SDL_GetCurrentVideoDriver());
             return 2;
         }
-        world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
+        // Drags are measured in inches: a window takes its display's density; a headless
+        // screenshot keeps the headless one, so it pictures the very run a headless run plays.
+        if (windowed)
+            world.screen().dpi = vx::SdlDisplayDpi(static_cast<SDL_Window*>(gl->NativeWindow()));
         // A player at a window may be sent to a store page; headless runs only record it.
         if (windowed)
         {
@@ -424,6 +459,7 @@ int Play(const Options& i_Options, std::FILE* i_ReportOut, const std::vector<Poi
         settings.http.maxBytes = static_cast<std::size_t>(remote.MaxConfigBytes);
         vx::RemoteConfigClient::Of(world).Configure(settings);
     }
+    s.uploader = StartUploader(o);
     BuildGameScene(world);
 
     // The report and the built-in player sit on one object of their own.

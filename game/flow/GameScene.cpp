@@ -23,6 +23,8 @@
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RateUsPopUp.h"
 #include "sdk/services/RemoteSettingsManager.h"
+#include "sdk/themes/ColorSchemeAsset.h"
+#include "sdk/themes/ColorSchemeManager.h"
 #include "sdk/ui/HUDManager.h"
 #include "sdk/ui/MenuManagerBase.h"
 
@@ -64,7 +66,7 @@ void AddSoundManager(vx::World& io_World, vx::GameObject* i_Root)
 // The view of the play area: the camera manager's rig (its node follows the camera target,
 // the "Gimbal" below it tilts the view a little downwards, the "Dolly" below that backs the
 // main camera off) framing the level's four camera targets, the gameplay camera controller
-// that scrolls the target, and a warm key light from the upper left.
+// that scrolls the target, the key light and the themes that colour them all.
 void BuildView(vx::World& io_World)
 {
     vx::GameObject* rig = CameraManager::Instance()->gameObject();
@@ -78,8 +80,6 @@ void BuildView(vx::World& io_World)
     vx::Camera* camera = cameraObject->AddComponent<vx::Camera>();
     vx::CameraData& view = camera->Settings();
     view.fieldOfView = 42.0f;
-    view.backgroundTop = {0.55f, 0.78f, 0.96f, 1.0f};
-    view.backgroundBottom = {0.98f, 0.86f, 0.74f, 1.0f};
     CameraManager::Instance()->SetRef();
 
     vx::GameObject* gameplayCamera = io_World.CreateObject("GameplayCamera");
@@ -98,22 +98,12 @@ void BuildView(vx::World& io_World)
     controller->SetRig(cameraRig);
     controller->SetMovementTreshold(k_CameraGlideTreshold);
 
+    // The key light; its colour, strength, shadows and aim, the ambient light, the fog and the
+    // sky gradient come from the themes, which the colour scheme manager applies as it wakes.
     vx::GameObject* sun = io_World.CreateObject("Sun");
-    sun->transform()->SetEuler({48.0f, 30.0f, 0.0f});
-    vx::Light* light = sun->AddComponent<vx::Light>();
-    light->SetColor({1.0f, 0.95f, 0.86f, 1.0f});
-    light->SetIntensity(1.05f);
-    light->SetShadows(vx::eShadowMode::Soft);
-
-    vx::RenderEnvironment& env = vx::RenderScene::Current().Environment();
-    env.ambient.mode = vx::eAmbientMode::Trilight;
-    env.ambient.skyColor = {0.70f, 0.78f, 0.90f, 1.0f};
-    env.ambient.equatorColor = {0.58f, 0.56f, 0.58f, 1.0f};
-    env.ambient.groundColor = {0.40f, 0.36f, 0.34f, 1.0f};
-    env.fog.enabled = true;
-    env.fog.color = {0.95f, 0.86f, 0.78f, 1.0f};
-    env.fog.start = 30.0f;
-    env.fog.end = 80.0f;
+    sun->AddComponent<vx::Light>();
+    vx::GameObject* themes = io_World.CreateObject("ColorSchemeManager");
+    themes->AddComponent<ColorSchemeManager>(ColorSchemeAsset::Instance());
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "sdk/core/GameConfig.h"
 #include "sdk/core/GameSettings.h"
 #include "sdk/core/PoolConfig.h"
+#include "sdk/themes/ColorSchemeAsset.h"
 
 #include <exception>
 #include <new>
@@ -37,6 +38,8 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         }
         // Fills the world's configuration caches, which the game then reads.
         ValidateAllConfiguration();
+        // The themes too: a theme whose structure differs from the others stops the start.
+        TavroGamesSDKSlim::ColorSchemeAsset::Instance();
         // Builds the reveal templates, so a reveal kind without one is named on its level's list.
         CheckLevelsCanFinish();
         // Templates are built now too: a broken figure or level template stops the start.

@@ -1,7 +1,7 @@
 // One bounded HTTP(S) GET with libcurl: a whole response body or one line saying why not.
 // Blocking by design: callers run it on a worker thread of their own, never the frame thread.
 // Only http and https are spoken (redirects included), the transfer is bounded in time and in
-// size, and a cancel flag stops it within about a second.
+// size, and a cancel flag stops it within about 50 ms.
 // Depends on: libcurl (in the .cpp only).
 #pragma once
 

@@ -114,6 +114,39 @@ void AnalyticsEditor::Read(vx::JsonObject& io_Object)
     io_Object.Get("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01);
     io_Object.Get("GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02);
     io_Object.Get("GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+    if (const vx::JsonValue url = io_Object.Optional("CollectorUrl"))
+    {
+        CollectorUrl = url.AsString();
+        const bool web = CollectorUrl.rfind("http://", 0) == 0 || CollectorUrl.rfind("https://", 0) == 0;
+        if (!CollectorUrl.empty() && !web)
+            url.Fail("an http:// or https:// address, or \"\" for none", url.Describe());
+    }
+    auto readInt = [&](const char* i_Key, int& o_Value, int i_Min, int i_Max)
+    {
+        if (const vx::JsonValue v = io_Object.Optional(i_Key))
+        {
+            o_Value = v.AsInt();
+            if (o_Value < i_Min || o_Value > i_Max)
+                v.Fail("a whole number from " + std::to_string(i_Min) + " to " + std::to_string(i_Max),
+                       v.Describe());
+        }
+    };
+    auto readSeconds =
+        [&](const char* i_Key, float& o_Value, float i_Min, float i_Max, const char* i_Expected)
+    {
+        if (const vx::JsonValue v = io_Object.Optional(i_Key))
+        {
+            o_Value = v.AsFloat();
+            if (!(o_Value >= i_Min && o_Value <= i_Max) || o_Value <= 0.0f)
+                v.Fail(i_Expected, v.Describe());
+        }
+    };
+    readInt("UploadBatchLines", UploadBatchLines, 1, 10000);
+    readInt("UploadBatchBytes", UploadBatchBytes, 1024, 16777216);
+    readInt("UploadMaxOutboxBytes", UploadMaxOutboxBytes, UploadBatchBytes, 1073741824);
+    readSeconds("UploadIntervalSeconds", UploadIntervalSeconds, 1.0f, 3600.0f, "a number from 1 to 3600");
+    readSeconds("UploadRetryMaxSeconds", UploadRetryMaxSeconds, 1.0f, 86400.0f, "a number from 1 to 86400");
+    readSeconds("UploadTimeoutSeconds", UploadTimeoutSeconds, 0.0f, 60.0f, "a number above 0 up to 60");
 }
 
 void RemoteSettingsEditor::Read(vx::JsonObject& io_Object)

@@ -114,6 +114,21 @@ public:
                                                              "LevelComplete_5", "LevelComplete_10"};
     std::vector<std::string> GameAnalyticsCustomDimensions03;
 
+    // Where the clients' lines are sent: an http:// or https:// address; empty (the default):
+    // nothing leaves the machine.
+    std::string CollectorUrl;
+    // A batch is one POST of at most this many lines (1 to 10000) and bytes (1024 to 16777216).
+    int UploadBatchLines = 100;
+    int UploadBatchBytes = 65536;
+    // Lines waiting to be sent take at most this much disk (at least a batch, up to 1073741824);
+    // past it the oldest are dropped and counted.
+    int UploadMaxOutboxBytes = 4194304;
+    // How often new lines are looked for (1 to 3600), the longest wait between retries (1 to
+    // 86400), and the bound on one attempt (above 0 up to 60), in seconds.
+    float UploadIntervalSeconds = 30.0f;
+    float UploadRetryMaxSeconds = 300.0f;
+    float UploadTimeoutSeconds = 10.0f;
+
     void Read(vx::JsonObject& io_Object);
 };
 

@@ -76,6 +76,35 @@ TEST(VoxloopCli, ABrokenLevelStopsTheStartNamingFileAndField)
     EXPECT_NE(r.err.find("Level_12.json: /InitialLoopPartCount: expected"), std::string::npos) << r.err;
 }
 
+// A theme whose entries differ from the other themes' stops the start naming both themes.
+TEST(VoxloopCli, AThemeOfAnotherStructureStopsTheStartNamingThemeAndEntry)
+{
+    ScratchDir assets("cli-assets-themes");
+    fs::copy(VOXLOOP_ASSETS_DIR, assets.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path file = fs::path(assets.Path()) / "themes" / "ColorSchemes.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(file);
+        in >> j;
+    }
+    const std::string first = j["Themes"][0]["Name"];
+    const std::string third = j["Themes"][2]["Name"];
+    j["Themes"][2]["Lighting"]["Lights"][0]["Name"] = "Moon";
+    {
+        std::ofstream out(file);
+        out << j.dump(2);
+    }
+    ScratchDir data("cli-data-themes");
+    ProcessResult r = RunVoxloop({"--headless", "--data-dir", data.Path(), "--assets", assets.Path()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(
+        r.err.find("ColorSchemes.json: /Themes/2/Lighting/Lights/0/Name: expected \"Sun\" as in theme \"" +
+                   first + "\", found \"Moon\" in theme \"" + third + "\""),
+        std::string::npos)
+        << r.err;
+}
+
 TEST(VoxloopCli, ADamagedSaveIsMovedAsideAndReportedAndTheGameStartsAfresh)
 {
     ScratchDir data("cli-damaged");
@@ -207,10 +236,11 @@ TEST(VoxloopCli, AScreenshotRunIsTheHeadlessRunWithAPicture)
 {
     ScratchDir data1("cli-shot-a"), data2("cli-shot-b");
     const std::string shot = data2.Path() + "/frame.png";
-    const std::vector<std::string> play{"--autoplay", "--seed",     "3",          "--report",
-                                        "-",          "--simulate", "complete@12"};
-    std::vector<std::string> headless{"--headless", "--data-dir", data1.Path(), "--max-seconds", "13"};
-    std::vector<std::string> picture{"--data-dir", data2.Path(), "--screenshot", shot, "--at", "13"};
+    // Long enough for level 1 to end on its own: the built-in player's taps, drags and
+    // purchases (drags are measured in inches) must play the same with a renderer attached.
+    const std::vector<std::string> play{"--autoplay", "--seed", "3", "--report", "-"};
+    std::vector<std::string> headless{"--headless", "--data-dir", data1.Path(), "--max-seconds", "80"};
+    std::vector<std::string> picture{"--data-dir", data2.Path(), "--screenshot", shot, "--at", "80"};
     headless.insert(headless.end(), play.begin(), play.end());
     picture.insert(picture.end(), play.begin(), play.end());
     ProcessResult a = RunVoxloop(headless);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -298,6 +300,12 @@ struct DamageCase
     // such a log holds no committed transaction, so only a file refused unread keeps it.
     bool walKept;
 };
+
+// Test listings show the case by its name, not by its bytes (which hold addresses).
+void PrintTo(const DamageCase& i_Case, std::ostream* o_Stream)
+{
+    *o_Stream << i_Case.name;
+}
 
 class PrefsStoreDamageTest : public ::testing::TestWithParam<DamageCase>
 {

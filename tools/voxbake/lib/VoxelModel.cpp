@@ -156,7 +156,10 @@ std::string ShownChar(char c)
 class Parser
 {
 public:
-    Parser(std::string_view i_FileName, VoxelModel& o_Model) : m_FileName(i_FileName), m_Model(o_Model) {}
+    Parser(std::string_view i_FileName, VoxelModel& o_Model, bool i_HeaderOnly)
+        : m_FileName(i_FileName), m_Model(o_Model), m_HeaderOnly(i_HeaderOnly)
+    {
+    }
 
     bool Run(std::string_view i_Text, std::string& o_Error);
 
@@ -187,6 +190,7 @@ private:
 
     std::string m_FileName;
     VoxelModel& m_Model;
+    bool m_HeaderOnly = false;
     std::string m_Error;
     eSection m_Section = eSection::Header;
     bool m_HasName = false;
@@ -246,6 +250,10 @@ bool Parser::Run(std::string_view i_Text, std::string& o_Error)
         ok = Fail(endLine,
                   "expected 'palette:' followed by palette lines and layers, found the end of the file");
     }
+    else if (m_Section == eSection::Palette && m_HeaderOnly)
+    {
+        ok = FinishPalette(endLine);
+    }
     else if (m_Section == eSection::Palette)
     {
         ok = FinishPalette(endLine) &&
@@ -255,7 +263,7 @@ bool Parser::Run(std::string_view i_Text, std::string& o_Error)
     {
         ok = FinishLayer(endLine);
     }
-    if (ok && m_Model.cells.empty())
+    if (ok && !m_HeaderOnly && m_Model.cells.empty())
     {
         ok = Fail(endLine, "expected at least one filled voxel in the layers, found only '.'");
     }
@@ -395,6 +403,10 @@ bool Parser::PaletteLine(std::string_view i_Line, int i_LineNo)
     const std::vector<std::string_view> words = SplitWords(i_Line);
     if (words.front() == "layer")
     {
+        if (m_HeaderOnly)
+        {
+            return Fail(i_LineNo, "expected only header and palette lines, found 'layer'");
+        }
         if (!FinishPalette(i_LineNo))
         {
             return false;
@@ -599,8 +611,120 @@ bool Parser::FinishLayer(int i_LineNo)
 bool ParseVoxelModel(std::string_view i_Text, std::string_view i_FileName, VoxelModel& o_Model,
                      std::string& o_Error)
 {
-    Parser parser(i_FileName, o_Model);
+    Parser parser(i_FileName, o_Model, false);
     return parser.Run(i_Text, o_Error);
+}
+
+bool ParseModelHeader(std::string_view i_Text, std::string_view i_FileName, VoxelModel& o_Model,
+                      std::string& o_Error)
+{
+    Parser parser(i_FileName, o_Model, true);
+    return parser.Run(i_Text, o_Error);
+}
+
+namespace
+{
+
+std::string FormatNumber(double i_Value)
+{
+    // Shortest text that reads back as the same double, so a written model parses to itself.
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, i_Value);
+    return std::string(buf, r.ptr);
+}
+
+std::string ColorText(std::uint32_t i_Color)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(i_Color & 0xFFFFFFu));
+    return buf;
+}
+
+} // namespace
+
+std::string FormatModelHeader(const VoxelModel& i_Model)
+{
+    std::string out;
+    out += "name: " + i_Model.name + "\n";
+    out += "voxel_size: " + FormatNumber(i_Model.voxelSize) + "\n";
+    out += std::string("pivot: ") + (i_Model.pivot == ePivot::Center ? "center" : "bottom") + "\n";
+    if (i_Model.orderFromSide)
+    {
+        out += std::string("order_from: ") + (i_Model.orderSign < 0 ? '-' : '+') +
+               static_cast<char>('x' + i_Model.orderAxis) + "\n";
+    }
+    else
+    {
+        out += "order_from: " + FormatNumber(i_Model.orderPoint.x) + " " +
+               FormatNumber(i_Model.orderPoint.y) + " " + FormatNumber(i_Model.orderPoint.z) + "\n";
+    }
+    if (i_Model.neighbourDistance > 0.0)
+    {
+        out += "neighbour_distance: " + FormatNumber(i_Model.neighbourDistance) + "\n";
+    }
+    out += "\npalette:\n";
+    for (const PaletteEntry& e : i_Model.palette)
+    {
+        out += e.symbol;
+        out += " " + ColorText(e.color);
+        if (!e.label.empty())
+        {
+            out += " " + e.label;
+        }
+        if (e.mesh != "Cube")
+        {
+            out += " mesh=" + e.mesh;
+        }
+        if (e.material != "Voxel")
+        {
+            out += " material=" + e.material;
+        }
+        if (e.inner != 0)
+        {
+            out += std::string(" inner=") + e.inner;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string FormatVoxelModel(const VoxelModel& i_Model)
+{
+    const std::size_t w = static_cast<std::size_t>(std::max(i_Model.width, 0));
+    const std::size_t d = static_cast<std::size_t>(std::max(i_Model.depth, 0));
+    const std::size_t h = static_cast<std::size_t>(std::max(i_Model.height, 0));
+    // One text grid per layer, rows back to front as they are written.
+    std::vector<std::string> layers(h, std::string(d * (w + 1), '.'));
+    for (std::string& l : layers)
+    {
+        for (std::size_t row = 0; row < d; ++row)
+        {
+            l[row * (w + 1) + w] = '\n';
+        }
+    }
+    for (const ModelCell& c : i_Model.cells)
+    {
+        if (c.x < 0 || c.y < 0 || c.z < 0 || static_cast<std::size_t>(c.x) >= w ||
+            static_cast<std::size_t>(c.y) >= h || static_cast<std::size_t>(c.z) >= d)
+        {
+            continue;
+        }
+        const std::size_t row = d - 1 - static_cast<std::size_t>(c.z);
+        layers[static_cast<std::size_t>(c.y)][row * (w + 1) + static_cast<std::size_t>(c.x)] = c.symbol;
+    }
+    std::string out = FormatModelHeader(i_Model);
+    for (std::size_t y = 0; y < h;)
+    {
+        std::size_t repeat = 1;
+        while (y + repeat < h && layers[y + repeat] == layers[y])
+        {
+            ++repeat;
+        }
+        out += repeat > 1 ? "\nlayer x" + std::to_string(repeat) + "\n" : std::string("\nlayer\n");
+        out += layers[y];
+        y += repeat;
+    }
+    return out;
 }
 
 bool LoadVoxelModel(const std::filesystem::path& i_Path, std::string_view i_DisplayName, VoxelModel& o_Model,

@@ -77,6 +77,19 @@ struct VoxelModel
 bool ParseVoxelModel(std::string_view i_Text, std::string_view i_FileName, VoxelModel& o_Model,
                      std::string& o_Error);
 
+// Parses only the header and the palette (text that stops before the first layer), as kept
+// beside a model in other formats; the cells stay empty.
+bool ParseModelHeader(std::string_view i_Text, std::string_view i_FileName, VoxelModel& o_Model,
+                      std::string& o_Error);
+
+// Writes a model back as text in the same format: the header with every key spelled out, the
+// palette, then the layers bottom up, identical neighbouring layers as one 'layer xN'. Parsing
+// the result gives the same model (comments are not kept).
+std::string FormatVoxelModel(const VoxelModel& i_Model);
+
+// The header and palette part of FormatVoxelModel, ending after the last palette line.
+std::string FormatModelHeader(const VoxelModel& i_Model);
+
 // Reads and parses a file; i_DisplayName names it in messages.
 bool LoadVoxelModel(const std::filesystem::path& i_Path, std::string_view i_DisplayName, VoxelModel& o_Model,
                     std::string& o_Error);
