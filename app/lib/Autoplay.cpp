@@ -18,6 +18,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "sdk/core/InteractionManager.h"
+#include "sdk/core/ManagersBase.h"
+#include "sdk/core/StorageManager.h"
+#include "sdk/services/RateUsPopUp.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuManagerBase.h"
 #include "sdk/ui/MenuScreenBase.h"
@@ -82,7 +86,7 @@ void Autoplay::Update()
         FindAnswers();
     // Screens are answered in real time: the game may be paused behind them.
     const float delta = vx::Time::UnscaledDeltaTime();
-    if (AnswerScreens(delta))
+    if (AnswerRateUs(delta) || AnswerScreens(delta))
         return;
     GameManager* gm = GameManager::Instance();
     if (gm->GameState != eGameState::Playing)
@@ -170,6 +174,54 @@ bool Autoplay::AnswerScreens(float i_Delta)
     // Looking again from the start keeps a second press off a button that is still on its
     // way out.
     m_ScreenWait = 0.0f;
+    vx::InputSystem::Of(vx::World::Current()).InjectTap(at);
+    return true;
+}
+
+bool Autoplay::AnswerRateUs(float i_Delta)
+{
+    const InteractionManager* interaction =
+        Managers::IsInstanceNull() ? nullptr : Managers::Instance()->InteractionManager.Get();
+    RateUsPopUp* popup = interaction ? interaction->RateUsPopup.Get() : nullptr;
+    if (!popup || !popup->IsOpen())
+    {
+        m_RateUsOpen = false;
+        return false;
+    }
+    if (!m_RateUsOpen)
+    {
+        m_RateUsOpen = true;
+        m_RateUsStep = 0;
+        m_RateUsWait = 0.0f;
+        m_RateUsSeen.push_back({popup->ShownLevelId(), StorageManager::Instance()->CurrentLevel()});
+    }
+    const auto scripted = m_RateUsAnswers.find(popup->ShownLevelId());
+    const RateUsAnswer answer = scripted == m_RateUsAnswers.end() ? RateUsAnswer{} : scripted->second;
+    // "Yes" first picks its stars, then presses "Yes"; the others are one press.
+    const bool pickStars = answer.answer == eRateUsAnswer::Yes && answer.stars > 0;
+    vx::Button* target = nullptr;
+    if (pickStars && m_RateUsStep == 0)
+    {
+        const std::size_t star = static_cast<std::size_t>(answer.stars - 1);
+        target = star < popup->StarsButtons.size() ? popup->StarsButtons[star].Get() : nullptr;
+    }
+    else if (m_RateUsStep == (pickStars ? 1 : 0))
+        target = answer.answer == eRateUsAnswer::Later ? popup->ButtonLater.Get()
+                 : answer.answer == eRateUsAnswer::No  ? popup->ButtonNo.Get()
+                                                       : popup->ButtonYes.Get();
+    vx::Canvas* canvas = popup->CanvasRoot.Get();
+    glm::vec2 at(0.0f);
+    if (!target || !canvas ||
+        !Pressable({vx::Handle<vx::GameObject>(canvas->gameObject()), vx::Handle<vx::Button>(target),
+                    vx::Handle<vx::Canvas>(canvas)},
+                   at))
+        return true;
+    m_RateUsWait += i_Delta;
+    if (m_RateUsWait < k_ScreenDelay)
+        return true;
+    m_RateUsWait = 0.0f;
+    ++m_RateUsStep;
+    m_RateUsSeen.back().storedLevel = StorageManager::Instance()->CurrentLevel();
     vx::InputSystem::Of(vx::World::Current()).InjectTap(at);
     return true;
 }

@@ -4,9 +4,10 @@
 // and buys the affordable upgrade that helps most by pressing its upgrade button the same way.
 // When the track has grown taller than the view, it drags the play area now and then to look at
 // the end out of sight, as a player checks on the grinder. It declines every offered video: it
-// takes the "no thanks" way out. Every random choice goes through the world's generator, so a
-// seed fixes the whole run.
-// Depends on: platform/core (Component, Handle); the canvas, the menus and the game in the .cpp.
+// takes the "no thanks" way out. The rate-us popup is answered "Later" unless a test scripts
+// another answer for the level it was offered at. Every random choice goes through the world's generator, so
+// a seed fixes the whole run. Depends on: platform/core (Component, Handle); the canvas, the menus and the
+// game in the .cpp.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <map>
 #include <vector>
 
 namespace vx
@@ -27,6 +29,28 @@ namespace Voxloop
 {
 
 class RunReport;
+
+enum class eRateUsAnswer
+{
+    Later,
+    No,
+    Yes,
+};
+
+// What the player does on the rate-us popup: for "Yes", the star pressed first (1 to 5; 0
+// presses none and keeps the stars as they are).
+struct RateUsAnswer
+{
+    eRateUsAnswer answer = eRateUsAnswer::Later;
+    int stars = 5;
+};
+
+// One showing of the rate-us popup the player saw.
+struct RateUsSeen
+{
+    int offeredLevel = 0; // the level the popup was offered at (analytics' number)
+    int storedLevel = 0;  // the stored level number when it was answered
+};
 
 class Autoplay : public vx::ComponentT<Autoplay>
 {
@@ -57,6 +81,13 @@ public:
     // pixels from the top left.
     vx::Button* PressableAnswer(glm::vec2& o_At) const;
 
+    // The answer to the popup offered at i_OfferedLevel (analytics' level number).
+    void SetRateUsAnswer(int i_OfferedLevel, RateUsAnswer i_Answer)
+    {
+        m_RateUsAnswers[i_OfferedLevel] = i_Answer;
+    }
+    const std::vector<RateUsSeen>& RateUsShowings() const { return m_RateUsSeen; }
+
 private:
     // A screen's button the player answers it with, found once by name.
     struct Answer
@@ -74,6 +105,8 @@ private:
     void Shop();
     void Scroll();
     bool AnswerScreens(float i_Delta);
+    // Answers the rate-us popup while it is open, before any screen beneath it.
+    bool AnswerRateUs(float i_Delta);
 
     RunReport* m_Report = nullptr;
     std::vector<Answer> m_Answers;     // in the order they are preferred
@@ -85,6 +118,11 @@ private:
     float m_NextScroll = k_ScrollInterval;
     float m_ScreenWait = 0.0f;
     vx::Button* m_LookingAt = nullptr; // compared only, never dereferenced
+    std::map<int, RateUsAnswer> m_RateUsAnswers;
+    std::vector<RateUsSeen> m_RateUsSeen;
+    bool m_RateUsOpen = false;
+    int m_RateUsStep = 0; // presses made on the popup now open
+    float m_RateUsWait = 0.0f;
 };
 
 } // namespace Voxloop

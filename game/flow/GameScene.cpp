@@ -15,12 +15,14 @@
 #include "sdk/core/CameraManager.h"
 #include "sdk/core/HapticManager.h"
 #include "sdk/core/InputManager.h"
+#include "sdk/core/InteractionManager.h"
 #include "sdk/core/ManagersBase.h"
 #include "sdk/core/PoolManager.h"
 #include "sdk/core/SoundManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/FPSManager.h"
+#include "sdk/services/RateUsPopUp.h"
 #include "sdk/services/RemoteSettingsManager.h"
 #include "sdk/themes/ColorSchemeAsset.h"
 #include "sdk/themes/ColorSchemeManager.h"
@@ -126,6 +128,7 @@ void BuildGameScene(vx::World& io_World)
     AddManager<InputManager>(io_World, root, "InputManager")->PressFromPointer = false;
     AddManager<CameraManager>(io_World, root, "CameraManager");
     AddManager<HapticManager>(io_World, root, "HapticManager");
+    InteractionManager* interaction = AddManager<InteractionManager>(io_World, root, "InteractionManager");
     // Pools pre-build their objects as they wake.
     CreatePoolManager(root->transform());
     LevelManager* levels = AddManager<LevelManager>(io_World, root, "LevelManager");
@@ -138,6 +141,9 @@ void BuildGameScene(vx::World& io_World)
     // After the menu manager: the container hands its registry to the live one as it wakes.
     vx::PrefabLibrary::Current().Instantiate(k_ScreensTemplate, nullptr);
     vx::PrefabLibrary::Current().Instantiate(k_HandPointerTemplate, nullptr);
+    vx::GameObject* popup = vx::PrefabLibrary::Current().Instantiate(k_RateUsPopupTemplate, nullptr);
+    interaction->RateUsPopup = vx::Handle<RateUsPopUp>(popup->GetComponent<RateUsPopUp>());
+    interaction->SelectedSchema = interaction->RateUsPopup->SelectedSchema().Name;
     BuildView(io_World);
 }
 

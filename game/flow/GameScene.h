@@ -18,6 +18,8 @@ inline constexpr const char* k_ScreensTemplate = "UI/Screens";
 inline constexpr const char* k_HudTemplate = "UI/HUD";
 // The tutorial hand's canvas, between the HUD and the screens.
 inline constexpr const char* k_HandPointerTemplate = "UI/Pieces/HandPointer";
+// The rate-us popup, on a canvas of its own above the screens.
+inline constexpr const char* k_RateUsPopupTemplate = "UI/RateUsPopup";
 
 // Creates the managers in the order the scene lists them; each wakes as it is created.
 void BuildGameScene(vx::World& io_World);

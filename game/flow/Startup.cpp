@@ -48,6 +48,7 @@ bool PrepareAssets(vx::World& io_World, const std::string& i_AssetsDir, std::str
         // So is the screen container: a broken layout is reported before the scene is built.
         vx::PrefabLibrary::Current().Template(k_ScreensTemplate);
         vx::PrefabLibrary::Current().Template(k_HudTemplate);
+        vx::PrefabLibrary::Current().Template(k_RateUsPopupTemplate);
         // Pool definitions and every pooled template they name.
         TavroGamesSDKSlim::DictionaryPoolTypeListPoolConfig pools;
         TavroGamesSDKSlim::LoadPoolDefinitions(TavroGamesSDKSlim::k_PoolDefinitionsAsset, pools);

@@ -1,8 +1,10 @@
 #include "sdk/core/GameSettings.h"
 
 #include "platform/assets/AssetStore.h"
+#include "platform/device/SystemOpener.h"
 #include "platform/json/JsonDocument.h"
 #include "sdk/core/ConfigJson.h"
+#include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
 
 namespace TavroGamesSDKSlim
@@ -68,6 +70,14 @@ static void FromJson(const vx::JsonValue& i_Value, ShortcutGroup& o_Value)
 std::string GeneralEditor::StorePageAddress() const
 {
     return GooglePlayId.empty() ? std::string() : "market://details?id=" + GooglePlayId;
+}
+
+void GeneralEditor::OpenAppStoreURL() const
+{
+    if (GooglePlayId.empty())
+        return;
+    vx::SystemOpener::Current().Open(StorePageAddress());
+    AnalyticsManager::Instance()->LogEvent("OpenStoreURL", GooglePlayId, "None", 0);
 }
 
 void GeneralEditor::Read(vx::JsonObject& io_Object)

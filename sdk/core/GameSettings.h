@@ -38,6 +38,9 @@ public:
 
     // The store page address for GooglePlayId ("market://details?id=..."), empty without one.
     std::string StorePageAddress() const;
+    // Opens the store page (on a desktop, its web form) and reports it to analytics as
+    // "OpenStoreURL"; nothing without a GooglePlayId. AppStoreId is not used.
+    void OpenAppStoreURL() const;
 
     void Read(vx::JsonObject& io_Object);
 };

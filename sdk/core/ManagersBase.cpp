@@ -4,6 +4,7 @@
 #include "sdk/ads/AdsManagerBase.h"
 #include "sdk/core/GameManagerBase.h"
 #include "sdk/core/HapticManager.h"
+#include "sdk/core/InteractionManager.h"
 #include "sdk/core/StorageManager.h"
 #include "sdk/services/AnalyticsManagerBase.h"
 #include "sdk/services/RemoteSettingsManager.h"
@@ -37,6 +38,7 @@ void ManagersBase::ResetReferences()
     FillIfEmpty(Storage, root);
     FillIfEmpty(GameManager, root);
     FillIfEmpty(HapticManager, root);
+    FillIfEmpty(InteractionManager, root);
 }
 
 void ManagersBase::RemapReferences(const vx::ReferenceMap& i_Map)
@@ -47,6 +49,7 @@ void ManagersBase::RemapReferences(const vx::ReferenceMap& i_Map)
     i_Map.Fix(Storage);
     i_Map.Fix(GameManager);
     i_Map.Fix(HapticManager);
+    i_Map.Fix(InteractionManager);
 }
 
 } // namespace TavroGamesSDKSlim

@@ -15,6 +15,7 @@ class RemoteSettingsManager;
 class StorageManager;
 class GameManagerBase;
 class HapticManager;
+class InteractionManager;
 
 class ManagersBase : public Singleton<Managers>
 {
@@ -28,6 +29,7 @@ public:
     vx::Handle<GameManagerBase> GameManager;
     // Qualified: the field takes the class's own name.
     vx::Handle<TavroGamesSDKSlim::HapticManager> HapticManager;
+    vx::Handle<TavroGamesSDKSlim::InteractionManager> InteractionManager;
 
     void OnAwakeEvent() override;
     // The editor's reset step: fills every empty reference with the first component of its

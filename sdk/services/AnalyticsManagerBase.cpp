@@ -1,5 +1,9 @@
 #include "sdk/services/AnalyticsManagerBase.h"
 
+#include "sdk/core/InteractionManager.h"
+#include "sdk/core/ManagersBase.h"
+#include "sdk/services/RateUsPopUp.h"
+
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/vendor/analytics/AnalyticsClients.h"
@@ -546,9 +550,12 @@ void AnalyticsManagerBase::LevelContinued()
 
 void AnalyticsManagerBase::OfferRateUs(int i_Level, ePopupMode i_Mode)
 {
-    // The rate-us popup's TryShowRateUsOnSpecificLevel(i_Level, i_Mode) goes here.
-    (void)i_Level;
-    (void)i_Mode;
+    // The popup is reached through the registry; a scene without one offers nothing.
+    if (Managers::IsInstanceNull())
+        return;
+    InteractionManager* interaction = Managers::Instance()->InteractionManager.Get();
+    if (RateUsPopUp* popup = interaction ? interaction->RateUsPopup.Get() : nullptr)
+        popup->TryShowRateUsOnSpecificLevel(i_Level, i_Mode);
 }
 
 // ---- rate-us and store pages -------------------------------------------------------------------

@@ -1,9 +1,14 @@
 // Template names of the SDK's interface components: the screen container, the eight screens,
-// the extended buttons, their modules, the toggles and the vibration and settings buttons.
+// the extended buttons, their modules, the toggles, the vibration and settings buttons and the
+// rate-us popup.
 #include "sdk/ui/SdkUiComponents.h"
 
 #include "platform/assets/FieldReader.h"
 #include "platform/core/FieldRemap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "sdk/services/RateUsPopUp.h"
 #include "sdk/ui/CollectableComponents.h"
 #include "sdk/ui/ExtendedButton.h"
 #include "sdk/ui/MenuScreensRefs.h"
@@ -44,6 +49,7 @@ void RegisterSdkUiComponents()
     vx::RegisterComponent<ToggleButton>("ToggleButton");
     vx::RegisterComponent<VibrationButton>("VibrationButton");
     vx::RegisterComponent<SettingsButton>("SettingsButton");
+    vx::RegisterComponent<RateUsPopUp>("RateUsPopUp");
 }
 
 VX_COMPONENT_FIELDS(MenuScreensRefs)
@@ -63,5 +69,6 @@ VX_COMPONENT_FIELDS(ToggleButton2)
 VX_COMPONENT_FIELDS(ToggleButton)
 VX_COMPONENT_FIELDS(VibrationButton)
 VX_COMPONENT_FIELDS(SettingsButton)
+VX_COMPONENT_FIELDS(RateUsPopUp)
 
 } // namespace TavroGamesSDKSlim

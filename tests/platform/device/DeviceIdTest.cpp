@@ -81,5 +81,40 @@ TEST(SystemOpener, AcceptsOnlyPlainUrlsAndRecordsWithoutLaunching)
     EXPECT_FALSE(opener.Open("https://example.com/" + std::string(5000, 'a')));
 }
 
+// A phone's store address opens the store's web page; an id that could change that address is
+// refused rather than passed on.
+TEST(SystemOpener, OpensAStoreAddressAsTheStoresWebPageAndRefusesOddIds)
+{
+    struct Case
+    {
+        const char* url;
+        const char* opened; // null: refused
+    };
+    const Case cases[] = {
+        {"market://details?id=com.voxloop.game",
+         "https://play.google.com/store/apps/details?id=com.voxloop.game"},
+        {"market://details?id=a_b.C9", "https://play.google.com/store/apps/details?id=a_b.C9"},
+        {"market://details?id=", nullptr},
+        {"market://details?id=com.x&referrer=evil", nullptr},
+        {"market://details?id=com.x/../../y", nullptr},
+        {"market://details?id=com..x", nullptr},
+        {"market://details?id=.com", nullptr},
+        {"market://details?id=com.", nullptr},
+        {"market://search?q=voxloop", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SystemOpener opener;
+        EXPECT_EQ(opener.Open(c.url), c.opened != nullptr) << c.url;
+        if (c.opened)
+        {
+            ASSERT_EQ(opener.Requests().size(), 1u) << c.url;
+            EXPECT_EQ(opener.Requests()[0], c.opened);
+        }
+        else
+            EXPECT_TRUE(opener.Requests().empty()) << c.url;
+    }
+}
+
 } // namespace
 } // namespace vx

@@ -198,6 +198,54 @@ Image DrawUpgradeBase(std::uint32_t i_Face, std::uint32_t i_Lip)
     return img;
 }
 
+// ---- Rate-us popup ----
+
+// The popup's card at half the canvas scale (920 x 1040 units), with its lip drawn in.
+Image DrawRateUsPanel()
+{
+    Image img(460, 520);
+    Fill(img, RoundedBox({0, 4}, {460, 520}, 24), Hex(0xF0D9B5));
+    Fill(img, RoundedBox({0, 0}, {460, 514}, 24), Hex(0xFFF4E0));
+    return img;
+}
+
+// A ribbon band for the title: a rounded band over two notched tails that fold behind it.
+Image DrawRateUsRibbon(std::uint32_t i_Face, std::uint32_t i_Tail)
+{
+    Image img(400, 96);
+    Fill(img, Polygon({{0, 26}, {64, 26}, {64, 92}, {0, 92}, {24, 59}}, 3), Hex(i_Tail));
+    Fill(img, Polygon({{400, 26}, {336, 26}, {336, 92}, {400, 92}, {376, 59}}, 3), Hex(i_Tail));
+    Fill(img, Polygon({{40, 74}, {64, 74}, {64, 92}}, 0), Hex(0x2B1B17, 0.35));
+    Fill(img, Polygon({{360, 74}, {336, 74}, {336, 92}}, 0), Hex(0x2B1B17, 0.35));
+    Fill(img, RoundedBox({40, 0}, {360, 76}, 18), Hex(i_Face));
+    Fill(img, RoundedBox({56, 8}, {344, 22}, 7), Hex(0xFFFFFF, 0.18));
+    return img;
+}
+
+// The "Yes" button's face with its lip, at half the canvas scale (640 x 180 units).
+Image DrawRateUsYes(std::uint32_t i_Face, std::uint32_t i_Lip)
+{
+    Image img(320, 90);
+    Fill(img, RoundedBox({0, 5}, {320, 90}, 18), Hex(i_Lip));
+    Fill(img, RoundedBox({0, 0}, {320, 85}, 18), Hex(i_Face));
+    Fill(img, RoundedBox({14, 6}, {306, 22}, 8), Hex(0xFFFFFF, 0.22));
+    return img;
+}
+
+// A rating star, lit (gold with a rim and a gleam) or dark (a pale hollow on the cream card).
+Image DrawRatingStar(bool i_On)
+{
+    Image img(128, 128);
+    Fill(img, StarShape({64, 70}, 60, 8), Hex(i_On ? 0xD98A12 : 0xE3CDAA));
+    Fill(img, StarShape({64, 68}, 50, 6), Hex(i_On ? 0xFFC433 : 0xF7E9D2));
+    if (i_On)
+    {
+        Fill(img, StarShape({64, 70}, 30, 4), Hex(0xFFD766));
+        Fill(img, Ellipse({50, 50}, {10, 5}, -35), Hex(0xFFFFFF, 0.7));
+    }
+    return img;
+}
+
 // ---- Drawings ----
 
 Image DrawCoin()
@@ -300,6 +348,13 @@ const std::vector<SpriteSpec> k_Sprites = {
     {"UpArrow", 128, 128, true, "the buyable marker on an upgrade button", [] { return Glyph(UpArrowShape()); }},
     {"UpgradeBase", 216, 264, false, "an upgrade button's face while it can be bought (sunny, with its lip)", [] { return DrawUpgradeBase(0xFFB627, 0xE8961A); }},
     {"UpgradeBaseGray", 216, 264, false, "an upgrade button's face while it cannot be bought", [] { return DrawUpgradeBase(0xBFB3A6, 0x9C9085); }},
+    {"RateUsPanel", 460, 520, false, "the rate-us card with its lip (shown at 920 x 1040)", DrawRateUsPanel},
+    {"RateUsRibbonPlum", 400, 96, false, "the rate-us title ribbon, plum (shown at 800 x 192)", [] { return DrawRateUsRibbon(0x6B3F69, 0x4E2C4C); }},
+    {"RateUsRibbonCoral", 400, 96, false, "the rate-us title ribbon, coral", [] { return DrawRateUsRibbon(0xFF6B5E, 0xE0503F); }},
+    {"RateUsYesSunny", 320, 90, false, "the rate-us \"Yes\" button face, sunny (shown at 640 x 180)", [] { return DrawRateUsYes(0xFFB627, 0xE8961A); }},
+    {"RateUsYesMint", 320, 90, false, "the rate-us \"Yes\" button face, mint", [] { return DrawRateUsYes(0x3CCB8E, 0x2FA574); }},
+    {"StarOn", 128, 128, false, "a lit rating star", [] { return DrawRatingStar(true); }},
+    {"StarOff", 128, 128, false, "a rating star not chosen", [] { return DrawRatingStar(false); }},
 };
 // clang-format on
 
