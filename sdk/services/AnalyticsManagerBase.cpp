@@ -562,14 +562,14 @@ void AnalyticsManagerBase::OfferRateUs(int i_Level, ePopupMode i_Mode)
 
 void AnalyticsManagerBase::LogRateUsEvent(std::string i_RateUsResult, int i_NumberOfStars)
 {
-    Report("RateUs");
+    Report("RateUs:" + i_RateUsResult + ":None:" + std::to_string(i_NumberOfStars));
     LogEvent("RateUs", i_RateUsResult, "None", 0);
     LogAppMetricaEvent("rate_us", {kv("rate_result", i_NumberOfStars)});
 }
 
 void AnalyticsManagerBase::LogRateUsEvent(std::string i_RateUsResult)
 {
-    Report("RateUs");
+    Report("RateUs:" + i_RateUsResult + ":None");
     LogEvent("RateUs", i_RateUsResult, "None", 0);
     LogAppMetricaEvent("rate_us", {kv("rate_result", i_RateUsResult)});
 }

@@ -36,12 +36,18 @@ protected:
     // What analytics heard about rate-us and the store since the last call.
     std::vector<std::string> NewEvents()
     {
+        // The answers as the manager heard them, then the store pages as design events.
         const std::vector<std::string>& all = AnalyticsManager::Instance()->Reported();
         std::vector<std::string> out;
         for (std::size_t i = m_Seen; i < all.size(); ++i)
-            if (all[i].rfind("RateUs", 0) == 0 || all[i].rfind("OpenStoreURL", 0) == 0)
+            if (all[i].rfind("RateUs", 0) == 0)
                 out.push_back(all[i]);
         m_Seen = all.size();
+        const auto& logged = AnalyticsManager::Instance()->LoggedEvents();
+        for (std::size_t i = m_SeenLogged; i < logged.size(); ++i)
+            if (logged[i].category == "OpenStoreURL")
+                out.push_back(logged[i].category + ":" + logged[i].action + ":" + logged[i].label);
+        m_SeenLogged = logged.size();
         return out;
     }
     static void Click(vx::Button* i_Button) { i_Button->onClick.Raise(); }
@@ -60,6 +66,8 @@ protected:
     }
 
     std::size_t m_Seen = 0;
+
+    std::size_t m_SeenLogged = 0;
 };
 
 TEST_F(RateUsPopupTest, AnOfferShowsOnlyAtAListedLevelAndMomentOnceAndWhileAllowed)
