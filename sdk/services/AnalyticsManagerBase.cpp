@@ -1,5 +1,7 @@
 #include "sdk/services/AnalyticsManagerBase.h"
 
+#include <limits>
+
 #include "sdk/core/InteractionManager.h"
 #include "sdk/core/ManagersBase.h"
 #include "sdk/services/RateUsPopUp.h"
@@ -132,14 +134,23 @@ vx::AnalyticsParam kv::ToParam() const
 
 AnalyticsManagerBase::~AnalyticsManagerBase() = default;
 
+namespace
+{
+// A stored level at the int limit stays there rather than wrapping when reported one higher.
+int ReportedLevel(int i_Stored, bool i_ZeroBased)
+{
+    return i_ZeroBased && i_Stored < std::numeric_limits<int>::max() ? i_Stored + 1 : i_Stored;
+}
+} // namespace
+
 int AnalyticsManagerBase::CurrentLevel() const
 {
-    return StorageManager::Instance()->CurrentLevel() + (IsCurrentLevelZeroBased ? 1 : 0);
+    return ReportedLevel(StorageManager::Instance()->CurrentLevel(), IsCurrentLevelZeroBased);
 }
 
 int AnalyticsManagerBase::HighScoreLevel() const
 {
-    return StorageManager::Instance()->HighScoreLevel() + (IsCurrentLevelZeroBased ? 1 : 0);
+    return ReportedLevel(StorageManager::Instance()->HighScoreLevel(), IsCurrentLevelZeroBased);
 }
 
 std::string AnalyticsManagerBase::LevelLabel(int i_Level)
