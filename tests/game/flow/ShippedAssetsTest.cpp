@@ -16,7 +16,8 @@
 using namespace TavroGamesSDKSlim;
 
 // The shipped pool definitions load with the game's component readers: every pooled template
-// they name exists and is valid, and the riding figures have templates.
+// they name exists and is valid, the riding figures have templates, and no pool is left without
+// one (an empty pool is for content still to come, and none is to come).
 TEST(ShippedAssets, PoolDefinitionsAndEveryTemplateTheyNameLoad)
 {
     vx::World world;
@@ -33,6 +34,9 @@ TEST(ShippedAssets, PoolDefinitionsAndEveryTemplateTheyNameLoad)
                 << k_PoolTypeNames[static_cast<std::size_t>(i)];
         }
     }
+    for (const auto& [kind, config] : defs)
+        EXPECT_TRUE(config.UseList ? !config.TemplateList.empty() : static_cast<bool>(config.Template))
+            << ToString(kind) << " has no template";
 }
 
 TEST(ShippedAssets, TheWholeStartUpCheckPasses)
