@@ -78,20 +78,6 @@ public:
     void Init(Action i_InitializedCallback) override;
     void OnValidate() override { SetRefs(); }
     void SetRefs() override;
-    bool IsInterstitialAvailable() override { return Interstitial()->IsInterstitialAvailable(); }
-    bool IsRewardVideoAvailable() override { return RewardVideo()->IsRewardVideoAvailable(); }
-    void ShowBanner(BannerEvents* i_BannerEvents) override { Banner()->ShowBanner(i_BannerEvents); }
-    void ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd) override
-    {
-        Interstitial()->ShowInterstitial(i_InterstitialEvents, i_IsDummyAd);
-    }
-    void ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd) override
-    {
-        RewardVideo()->ShowRewardVideo(i_RewardVideoEvents, i_IsDummyAd);
-    }
-    void HideBanner() override { Banner()->HideBanner(); }
-    void DestroyBanner() override { Banner()->DestroyBanner(); }
-    void LoadInterstitial() override { Interstitial()->LoadInterstitial(); }
     void ShowMediationDebugger() override {}
     void OnApplicationPause(bool i_Pause) override { (void)i_Pause; }
     vx::Event<>& OnInterstitialAdReadyEvent() override { return m_OnInterstitialAdReadyEvent; }

@@ -31,14 +31,15 @@ public:
     virtual void Init(Action i_InitializedCallback) = 0;
     virtual void OnValidate() = 0;
     virtual void SetRefs() = 0;
-    virtual bool IsInterstitialAvailable() = 0;
-    virtual bool IsRewardVideoAvailable() = 0;
-    virtual void ShowBanner(BannerEvents* i_BannerEvents) = 0;
-    virtual void ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd) = 0;
-    virtual void ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd) = 0;
-    virtual void HideBanner() = 0;
-    virtual void DestroyBanner() = 0;
-    virtual void LoadInterstitial() = 0;
+    // The format requests go to the network's parts unless an adapter says otherwise.
+    virtual bool IsInterstitialAvailable();
+    virtual bool IsRewardVideoAvailable();
+    virtual void ShowBanner(BannerEvents* i_BannerEvents);
+    virtual void ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd);
+    virtual void ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd);
+    virtual void HideBanner();
+    virtual void DestroyBanner();
+    virtual void LoadInterstitial();
     virtual void ShowMediationDebugger() = 0;
     virtual void OnApplicationPause(bool i_Pause) = 0;
     // Raised whenever an interstitial has loaded; raised when the network has started.

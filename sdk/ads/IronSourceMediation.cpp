@@ -39,38 +39,4 @@ IRewardVideo* IronSourceMediation::RewardVideo()
     return Fill(gameObject(), m_IronSourceRewardVideo);
 }
 
-// There is no authoring editor here, so the parts are always asked.
-bool IronSourceMediation::IsInterstitialAvailable()
-{
-    return Interstitial()->IsInterstitialAvailable();
-}
-bool IronSourceMediation::IsRewardVideoAvailable()
-{
-    return RewardVideo()->IsRewardVideoAvailable();
-}
-void IronSourceMediation::ShowBanner(BannerEvents* i_BannerEvents)
-{
-    Banner()->ShowBanner(i_BannerEvents);
-}
-void IronSourceMediation::ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd)
-{
-    Interstitial()->ShowInterstitial(i_InterstitialEvents, i_IsDummyAd);
-}
-void IronSourceMediation::ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd)
-{
-    RewardVideo()->ShowRewardVideo(i_RewardVideoEvents, i_IsDummyAd);
-}
-void IronSourceMediation::HideBanner()
-{
-    Banner()->HideBanner();
-}
-void IronSourceMediation::DestroyBanner()
-{
-    Banner()->DestroyBanner();
-}
-void IronSourceMediation::LoadInterstitial()
-{
-    Interstitial()->LoadInterstitial();
-}
-
 } // namespace TavroGamesSDKSlim

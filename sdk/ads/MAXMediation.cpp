@@ -135,38 +135,6 @@ void MAXMediation::OnDestroy()
     m_Tokens.clear();
 }
 
-bool MAXMediation::IsInterstitialAvailable()
-{
-    return InterstitialPart()->IsInterstitialAvailable();
-}
-bool MAXMediation::IsRewardVideoAvailable()
-{
-    return RewardVideoPart()->IsRewardVideoAvailable();
-}
-void MAXMediation::ShowBanner(BannerEvents* i_BannerEvents)
-{
-    BannerPart()->ShowBanner(i_BannerEvents);
-}
-void MAXMediation::ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd)
-{
-    InterstitialPart()->ShowInterstitial(i_InterstitialEvents, i_IsDummyAd);
-}
-void MAXMediation::ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd)
-{
-    RewardVideoPart()->ShowRewardVideo(i_RewardVideoEvents, i_IsDummyAd);
-}
-void MAXMediation::HideBanner()
-{
-    BannerPart()->HideBanner();
-}
-void MAXMediation::DestroyBanner()
-{
-    BannerPart()->DestroyBanner();
-}
-void MAXMediation::LoadInterstitial()
-{
-    InterstitialPart()->LoadInterstitial();
-}
 void MAXMediation::ShowMediationDebugger()
 {
     vx::MediationSdk::Of(vx::World::Current()).ShowMediationDebugger();

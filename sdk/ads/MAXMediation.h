@@ -42,14 +42,6 @@ public:
     void OnValidate() override { SetRefs(); }
     // Fills empty part references from this object and its children; adds a missing part here.
     void SetRefs() override;
-    bool IsInterstitialAvailable() override;
-    bool IsRewardVideoAvailable() override;
-    void ShowBanner(BannerEvents* i_BannerEvents) override;
-    void ShowInterstitial(InterstitialEvents* i_InterstitialEvents, bool i_IsDummyAd) override;
-    void ShowRewardVideo(RewardVideoEvents* i_RewardVideoEvents, bool i_IsDummyAd) override;
-    void HideBanner() override;
-    void DestroyBanner() override;
-    void LoadInterstitial() override;
     void ShowMediationDebugger() override;
     void OnApplicationPause(bool i_Pause) override { (void)i_Pause; }
     vx::Event<>& OnInterstitialAdReadyEvent() override { return m_OnInterstitialAdReadyEvent; }
