@@ -1,6 +1,7 @@
 #include "platform/vendor/analytics/AnalyticsClients.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -245,15 +246,21 @@ void FacebookClient::DeliverCallbacks()
 
 // ---- all four --------------------------------------------------------------------------------
 
-bool AnalyticsClients::Open(const std::string& i_DataDir, std::string& o_Error)
+std::array<AnalyticsClientLog*, 4> AnalyticsClients::All()
+{
+    return {&gameAnalytics, &appsFlyer, &appMetrica, &facebook};
+}
+
+// Runs i_Step on every client; false with one line per client that failed.
+template <class F>
+static bool EveryClient(const std::array<AnalyticsClientLog*, 4>& i_Clients, F i_Step, std::string& o_Error)
 {
     bool ok = true;
     o_Error.clear();
-    for (AnalyticsClientLog* client :
-         std::initializer_list<AnalyticsClientLog*>{&gameAnalytics, &appsFlyer, &appMetrica, &facebook})
+    for (AnalyticsClientLog* client : i_Clients)
     {
         std::string error;
-        if (!client->Open(i_DataDir, error))
+        if (!i_Step(*client, error))
         {
             o_Error += (o_Error.empty() ? "" : "\n") + error;
             ok = false;
@@ -262,28 +269,22 @@ bool AnalyticsClients::Open(const std::string& i_DataDir, std::string& o_Error)
     return ok;
 }
 
+bool AnalyticsClients::Open(const std::string& i_DataDir, std::string& o_Error)
+{
+    return EveryClient(
+        All(), [&](AnalyticsClientLog& c, std::string& e) { return c.Open(i_DataDir, e); }, o_Error);
+}
+
 void AnalyticsClients::SetClocks(const AnalyticsClock& i_GameTime, const AnalyticsWallClock& i_WallClock)
 {
-    for (AnalyticsClientLog* client :
-         std::initializer_list<AnalyticsClientLog*>{&gameAnalytics, &appsFlyer, &appMetrica, &facebook})
+    for (AnalyticsClientLog* client : All())
         client->SetClocks(i_GameTime, i_WallClock);
 }
 
 bool AnalyticsClients::FlushAll(std::string& o_Error)
 {
-    bool ok = true;
-    o_Error.clear();
-    for (AnalyticsClientLog* client :
-         std::initializer_list<AnalyticsClientLog*>{&gameAnalytics, &appsFlyer, &appMetrica, &facebook})
-    {
-        std::string error;
-        if (!client->Flush(error))
-        {
-            o_Error += (o_Error.empty() ? "" : "\n") + error;
-            ok = false;
-        }
-    }
-    return ok;
+    return EveryClient(
+        All(), [](AnalyticsClientLog& c, std::string& e) { return c.Flush(e); }, o_Error);
 }
 
 } // namespace vx

@@ -13,6 +13,7 @@
 #include "platform/vendor/analytics/AppsFlyerConversionListener.h"
 #include "platform/vendor/analytics/JsonLinesLog.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -174,6 +175,9 @@ public:
     bool Open(const std::string& i_DataDir, std::string& o_Error);
     void SetClocks(const AnalyticsClock& i_GameTime, const AnalyticsWallClock& i_WallClock);
     bool FlushAll(std::string& o_Error);
+
+private:
+    std::array<AnalyticsClientLog*, 4> All();
 };
 
 // The four clients of one world, reached by whoever reports (the analytics manager) and owned
