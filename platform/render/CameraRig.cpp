@@ -56,13 +56,8 @@ void CameraRig::SetMargin(float i_Margin)
 
 void CameraRig::SetScreenInsets(float i_TopPixels, float i_BottomPixels)
 {
-    i_TopPixels = std::max(i_TopPixels, 0.0f);
-    i_BottomPixels = std::max(i_BottomPixels, 0.0f);
-    if (i_TopPixels == m_TopInset && i_BottomPixels == m_BottomInset)
-        return;
-    m_TopInset = i_TopPixels;
-    m_BottomInset = i_BottomPixels;
-    m_InsetsChanged = true;
+    m_TopInset = std::max(i_TopPixels, 0.0f);
+    m_BottomInset = std::max(i_BottomPixels, 0.0f);
 }
 
 Transform* CameraRig::Resolve(const Handle<GameObject>& i_Handle) const
@@ -82,7 +77,8 @@ bool CameraRig::Frame()
     m_FramedWidth = screen.width;
     m_FramedHeight = screen.height;
     m_FramedRevision = group->Revision();
-    m_InsetsChanged = false;
+    m_FramedTopInset = m_TopInset;
+    m_FramedBottomInset = m_BottomInset;
     ++m_FramingCount;
 
     // The band left between the insets, as a share of the window's height (never below a
@@ -166,7 +162,8 @@ void CameraRig::LateUpdate()
     const ScreenState& screen = World::Current().screen();
     const CameraTargetGroup* group = m_Group.Get();
     const bool stale = group && group->Revision() != m_FramedRevision;
-    if (stale || m_InsetsChanged || screen.width != m_FramedWidth || screen.height != m_FramedHeight)
+    const bool insetsMoved = m_TopInset != m_FramedTopInset || m_BottomInset != m_FramedBottomInset;
+    if (stale || insetsMoved || screen.width != m_FramedWidth || screen.height != m_FramedHeight)
     {
         if (Frame())
             return;

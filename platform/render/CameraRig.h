@@ -72,7 +72,8 @@ private:
     float m_Margin = k_DefaultMargin;
     float m_TopInset = 0.0f;
     float m_BottomInset = 0.0f;
-    bool m_InsetsChanged = false;
+    float m_FramedTopInset = 0.0f;
+    float m_FramedBottomInset = 0.0f;
     float m_Distance = 0.0f;
     std::uint32_t m_FramedRevision = 0;
     int m_FramedWidth = 0;
